@@ -1,0 +1,133 @@
+#include "platform/gdi.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+namespace platform {
+namespace {
+WindowFramebufferFn g_framebufferFn = nullptr;
+std::atomic<int> g_windowBlits{0};
+PlatformDC g_screenDC;
+}  // namespace
+
+void SetWindowFramebufferProvider(WindowFramebufferFn fn) { g_framebufferFn = fn; }
+
+FramebufferView WindowFramebuffer(HWND window) {
+  return g_framebufferFn && window ? g_framebufferFn(window) : FramebufferView{};
+}
+
+int WindowBlitCount() { return g_windowBlits.load(); }
+
+}  // namespace platform
+
+PlatformBitmap::~PlatformBitmap() { delete[] bits; }
+
+HDC GetDC(HWND window) {
+  if (!window) return &platform::g_screenDC;
+  auto* dc = new (std::nothrow) PlatformDC;
+  if (dc) dc->window = window;
+  return dc;
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  if (!dc || dc == &platform::g_screenDC) return 1;
+  delete dc;
+  return 1;
+}
+
+HDC CreateCompatibleDC(HDC) {
+  auto* dc = new (std::nothrow) PlatformDC;
+  if (dc) dc->memory = true;
+  return dc;
+}
+
+BOOL DeleteDC(HDC dc) {
+  if (!dc || dc == &platform::g_screenDC) return FALSE;
+  delete dc;
+  return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (!dc || !object) return nullptr;
+  if (auto* bmp = dynamic_cast<PlatformBitmap*>(object)) {
+    HGDIOBJ old = dc->bitmap;
+    dc->bitmap = bmp;
+    return old;
+  }
+  HGDIOBJ old = dc->font;
+  dc->font = object;
+  return old;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (!object) return FALSE;
+  delete object;
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC, int index) { return index == BITSPIXEL ? 32 : 0; }
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biBitCount != 32 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
+  long long w = h.biWidth;
+  long long ht = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  if (w > 16384 || ht > 16384) return nullptr;
+  auto* bmp = new (std::nothrow) PlatformBitmap;
+  if (!bmp) return nullptr;
+  bmp->width = static_cast<int>(w);
+  bmp->height = static_cast<int>(ht);
+  bmp->bits = new (std::nothrow) std::uint32_t[static_cast<std::size_t>(w * ht)]();
+  if (!bmp->bits) {
+    delete bmp;
+    return nullptr;
+  }
+  if (bits) *bits = bmp->bits;
+  return bmp;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  if (!dst || !src || rop != SRCCOPY || !src->bitmap) return FALSE;
+  std::uint32_t* dpix;
+  int dw, dh;
+  RECT clip;
+  if (dst->window) {
+    platform::FramebufferView fb = platform::WindowFramebuffer(dst->window);
+    if (!fb.pixels) return FALSE;
+    dpix = fb.pixels;
+    dw = fb.width;
+    dh = fb.height;
+    clip = dst->painting ? dst->paintRect : RECT{0, 0, dw, dh};
+    ++platform::g_windowBlits;
+  } else if (dst->bitmap) {
+    dpix = dst->bitmap->bits;
+    dw = dst->bitmap->width;
+    dh = dst->bitmap->height;
+    clip = RECT{0, 0, dw, dh};
+  } else {
+    return FALSE;
+  }
+  clip.left = std::max<LONG>(clip.left, 0);
+  clip.top = std::max<LONG>(clip.top, 0);
+  clip.right = std::min<LONG>(clip.right, dw);
+  clip.bottom = std::min<LONG>(clip.bottom, dh);
+  const PlatformBitmap* s = src->bitmap;
+  // Clip the destination block to the clip rectangle and the source to its bitmap.
+  long long x0 = x, y0 = y, x1 = static_cast<long long>(x) + w, y1 = static_cast<long long>(y) + h;
+  long long dx = static_cast<long long>(sx) - x, dy = static_cast<long long>(sy) - y;
+  x0 = std::max<long long>({x0, clip.left, -dx});
+  y0 = std::max<long long>({y0, clip.top, -dy});
+  x1 = std::min<long long>({x1, clip.right, s->width - dx});
+  y1 = std::min<long long>({y1, clip.bottom, s->height - dy});
+  if (x0 >= x1 || y0 >= y1) return TRUE;
+  for (long long row = y0; row < y1; ++row) {
+    std::uint32_t* d = dpix + row * dw + x0;
+    const std::uint32_t* sp = s->bits + (row + dy) * s->width + (x0 + dx);
+    std::memmove(d, sp, static_cast<std::size_t>(x1 - x0) * 4);
+  }
+  return TRUE;
+}

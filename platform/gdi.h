@@ -1,0 +1,91 @@
+// Device contexts, DIB sections and BitBlt: the part of GDI the game uses.
+// Subset: 32-bit BI_RGB DIB sections only; memory device contexts hold one
+// selected bitmap and one selected font; BitBlt supports SRCCOPY between
+// 32-bit bitmaps and into the window's framebuffer, clipped to both.
+#pragma once
+
+#include "platform/types.h"
+
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_BITFIELDS = 3;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr int BITSPIXEL = 12;
+
+// Every GDI object (bitmap, font) derives from this; DeleteObject destroys it.
+struct PlatformGdiObject {
+  virtual ~PlatformGdiObject() = default;
+};
+
+// A DIB section: 32-bit pixels, rows top-down, pitch width * 4.
+struct PlatformBitmap : PlatformGdiObject {
+  int width = 0;
+  int height = 0;
+  std::uint32_t* bits = nullptr;
+  ~PlatformBitmap() override;
+};
+
+struct PlatformDC {
+  HWND window = nullptr;          // a window DC (GetDC / BeginPaint) draws into the window
+  bool memory = false;            // made by CreateCompatibleDC
+  PlatformBitmap* bitmap = nullptr;
+  HGDIOBJ font = nullptr;
+  RECT paintRect{0, 0, 0, 0};     // the clip of a BeginPaint DC
+  bool painting = false;
+};
+
+HDC GetDC(HWND window);                 // null window: the screen DC
+int ReleaseDC(HWND window, HDC dc);
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+BOOL DeleteObject(HGDIOBJ object);
+int GetDeviceCaps(HDC dc, int index);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+
+namespace platform {
+
+// Where a window DC's pixels go: the window's persistent 800x600 framebuffer.
+// The window layer registers this; without it window DCs draw nothing.
+struct FramebufferView {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+using WindowFramebufferFn = FramebufferView (*)(HWND window);
+void SetWindowFramebufferProvider(WindowFramebufferFn fn);
+FramebufferView WindowFramebuffer(HWND window);
+
+// Counts BitBlt calls that reached a window (tests of the paint handler).
+int WindowBlitCount();
+
+}  // namespace platform
