@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/types.h"
 
@@ -26,6 +27,8 @@ constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
 constexpr DWORD MAX_PATH = 260;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;
@@ -47,10 +50,23 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 BOOL FindClose(HANDLE find);
 BOOL CreateDirectoryA(const char* path, void* security);
 DWORD GetFileAttributesA(const char* path);
+// Renames a file; with MOVEFILE_REPLACE_EXISTING an existing target is replaced
+// atomically, with MOVEFILE_WRITE_THROUGH the rename is flushed to the disk.
+BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+BOOL DeleteFileA(const char* path);
+// Flushes a written file to the disk (fsync).
+BOOL FlushFileBuffers(HANDLE file);
 
 namespace platform {
 
 // fopen for Windows paths (the runtime library's buffered files).
 std::FILE* OpenFile(const char* path, const char* mode);
+
+// The Linux path a Windows path names: "Z:\..." or "\..." from the root, any other
+// path against the current directory; each component is matched case-insensitively
+// (the exact name first, else the one name in the folder that differs only in
+// case). Empty when the path lies outside the drive: another drive letter or a
+// network path.
+std::string ResolveDrivePath(const char* path);
 
 }  // namespace platform
