@@ -74,20 +74,25 @@ std::mutex g_fontMutex;
 
 std::string FindMinchoFile() {
   std::string path;
-  if (!FcInit()) return path;
+  // a configuration of our own, destroyed after the one look-up: fontconfig is
+  // not needed again once the file is known
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return path;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAMincho"));
-  if (!pattern) return path;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-      path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
   }
-  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
   return path;
 }
 
