@@ -120,11 +120,28 @@ std::string Resolve(const char* path) {
   } else {
     absolute = IsSeparator(p[0]);
   }
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd)) return {};
+  std::string_view current = cwd;
+  if (absolute) {
+    // The current directory's own name is Linux bytes (often UTF-8), not
+    // Shift-JIS: when the path starts with it, it is taken as it is.
+    std::size_t n = current.size();
+    if (n > 1 && p.size() >= n && (p.size() == n || IsSeparator(p[n]))) {
+      bool same = true;
+      for (std::size_t i = 0; i < n && same; ++i) same = current[i] == '/' ? IsSeparator(p[i]) : FoldCase(current[i]) == FoldCase(p[i]);
+      if (same) {
+        absolute = false;
+        p.remove_prefix(n);
+      }
+    }
+  }
   if (!absolute) {
-    char cwd[PATH_MAX];
-    if (!::getcwd(cwd, sizeof cwd)) return {};
-    for (std::string& part : SplitComponents(cwd + 1)) {
-      if (!part.empty()) parts.push_back(std::move(part));
+    std::string_view rest = current.substr(1);
+    while (!rest.empty()) {
+      std::size_t cut = std::min(rest.find('/'), rest.size());
+      if (cut > 0) parts.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(std::min(cut + 1, rest.size()));
     }
   }
   // "." and ".." are resolved by name, as Windows does, before anything is looked up.

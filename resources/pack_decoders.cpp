@@ -1,0 +1,250 @@
+#include "resources/pack_decoders.h"
+
+#include <cstring>
+#include <new>
+
+#include "resources/pack_file.h"
+
+namespace {
+
+DWORD ReadBigEndian32(const BYTE* p) {
+  return (DWORD{p[0]} << 24) | (DWORD{p[1]} << 16) | (DWORD{p[2]} << 8) | DWORD{p[3]};
+}
+
+// At least one byte, so an empty result still has a buffer.
+bool Allocate(PackBuffer& out, DWORD size) {
+  out.data.reset(new (std::nothrow) BYTE[size ? size : 1]);
+  out.size = size;
+  return out.data != nullptr;
+}
+
+// Bits of a byte stream, most significant bit of each byte first.
+class BitReader {
+ public:
+  BitReader(const BYTE* data, DWORD length) : data_(data), bits_(std::size_t{length} * 8) {}
+  // -1 when the stream is exhausted.
+  int Bit() {
+    if (at_ >= bits_) return -1;
+    int bit = (data_[at_ >> 3] >> (7 - (at_ & 7))) & 1;
+    ++at_;
+    return bit;
+  }
+
+ private:
+  const BYTE* data_;
+  std::size_t bits_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void DescrambleWords(BYTE* data, DWORD length) {
+  // Each little-endian word was stored as rotl(word ^ key, 7); the key rolls
+  // on with every stored word, and the 1 to 3 bytes after the last whole word
+  // are XORed with the low bytes of the key that follows it.
+  DWORD key = PACK_SCRAMBLE_KEY;
+  DWORD i = 0;
+  for (; i + 4 <= length; i += 4) {
+    DWORD stored = DWORD{data[i]} | (DWORD{data[i + 1]} << 8) | (DWORD{data[i + 2]} << 16) | (DWORD{data[i + 3]} << 24);
+    DWORD word = ((stored >> 7) | (stored << 25)) ^ key;
+    data[i] = static_cast<BYTE>(word);
+    data[i + 1] = static_cast<BYTE>(word >> 8);
+    data[i + 2] = static_cast<BYTE>(word >> 16);
+    data[i + 3] = static_cast<BYTE>(word >> 24);
+    key = NextScrambleKey(key, stored);
+  }
+  for (int shift = 0; i < length; ++i, shift += 8) data[i] ^= static_cast<BYTE>(key >> shift);
+}
+
+PackResult DecodeRankCode(const BYTE* in, DWORD length, PackBuffer& out) {
+  if (length < 4) return PACK_BAD_DATA;
+  DWORD n = ReadBigEndian32(in);
+  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  PackBuffer result;
+  if (!Allocate(result, n)) return PACK_NO_MEMORY;
+  BitReader bits(in + 4, length - 4);
+  // recent[0] has rank 1; at most 15 values are remembered
+  BYTE recent[16];
+  int count = 0;
+  for (DWORD k = 0; k < n; ++k) {
+    int flag = bits.Bit();
+    if (flag < 0) return PACK_BAD_DATA;
+    BYTE value;
+    if (flag == 1) {
+      int zeros = 0, bit;
+      while ((bit = bits.Bit()) == 0) {
+        // a rank of 16 or more can never be in the list
+        if (++zeros > 3) return PACK_BAD_DATA;
+      }
+      if (bit < 0) return PACK_BAD_DATA;
+      int rank = 1;
+      for (int z = 0; z < zeros; ++z) {
+        if ((bit = bits.Bit()) < 0) return PACK_BAD_DATA;
+        rank = (rank << 1) | bit;
+      }
+      if (rank > count) return PACK_BAD_DATA;
+      value = recent[rank - 1];
+    } else {
+      int v = 0;
+      for (int b = 0; b < 8; ++b) {
+        int bit = bits.Bit();
+        if (bit < 0) return PACK_BAD_DATA;
+        v = (v << 1) | bit;
+      }
+      value = static_cast<BYTE>(v);
+    }
+    result.data[k] = value;
+    int at = 0;
+    while (at < count && recent[at] != value) ++at;
+    bool known = at < count;
+    std::memmove(recent + 1, recent, static_cast<std::size_t>(at));  // everyone more recent moves down
+    recent[0] = value;
+    if (!known && ++count == 16) count = 15;  // rank 16 falls out
+  }
+  out = std::move(result);
+  return PACK_OK;
+}
+
+PackResult DecodeRangeCode(const BYTE* in, DWORD length, PackBuffer& out) {
+  if (length < 8) return PACK_BAD_DATA;
+  DWORD n = ReadBigEndian32(in);
+  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  PackBuffer result;
+  if (!Allocate(result, n)) return PACK_NO_MEMORY;
+  DWORD code = ReadBigEndian32(in + 4);
+  DWORD at = 8;
+  DWORD low = 0, range = 0xFFFFFFFF;
+  DWORD freq[257];
+  DWORD cum[258];
+  for (int s = 0; s < 257; ++s) {
+    freq[s] = 1;
+    cum[s] = static_cast<DWORD>(s);
+  }
+  cum[257] = 257;
+  DWORD written = 0;
+  for (;;) {
+    DWORD total = cum[257];
+    DWORD r = range / total;
+    DWORD v = (code - low) / r;
+    if (v >= total) return PACK_BAD_DATA;
+    int s = 0;
+    while (cum[s + 1] <= v) ++s;
+    if (s == 256) break;
+    if (written == n) return PACK_BAD_DATA;  // more bytes than declared
+    result.data[written++] = static_cast<BYTE>(s);
+    low += cum[s] * r;
+    range = freq[s] * r;
+    ++freq[s];
+    for (int t = s + 1; t <= 257; ++t) ++cum[t];
+    if (cum[257] >= 65536) {
+      for (int t = 0; t < 257; ++t) {
+        freq[t] = (freq[t] | 2) >> 1;
+        cum[t + 1] = cum[t] + freq[t];
+      }
+    }
+    while ((low ^ (low + range)) < (1u << 24)) {
+      if (at >= length) return PACK_BAD_DATA;
+      code = (code << 8) | in[at++];
+      low <<= 8;
+      range <<= 8;
+    }
+    while (range < (1u << 16)) {
+      if (at >= length) return PACK_BAD_DATA;
+      range = (1u << 24) - ((low & 0xFFFF) << 8);
+      code = (code << 8) | in[at++];
+      low <<= 8;
+    }
+  }
+  if (written != n) return PACK_BAD_DATA;
+  out = std::move(result);
+  return PACK_OK;
+}
+
+PackResult DecodeLzss(const BYTE* in, DWORD length, PackBuffer& out) {
+  if (length < 4) return PACK_BAD_DATA;
+  DWORD n = ReadBigEndian32(in);
+  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  PackBuffer result;
+  if (!Allocate(result, n)) return PACK_NO_MEMORY;
+  BYTE ring[4096] = {};
+  unsigned write = 0xFEE;
+  DWORD at = 4, written = 0;
+  unsigned flags = 0;
+  BYTE* dst = result.data.get();
+  for (;;) {
+    flags >>= 1;
+    if (!(flags & 0x100)) {
+      if (at >= length) break;
+      flags = in[at++] | 0xFF00u;
+    }
+    if (flags & 1) {
+      if (at >= length) break;
+      if (written == n) return PACK_BAD_DATA;
+      BYTE c = in[at++];
+      dst[written++] = c;
+      ring[write] = c;
+      write = (write + 1) & 0xFFF;
+    } else {
+      if (at + 1 >= length) break;
+      unsigned b0 = in[at], b1 = in[at + 1];
+      at += 2;
+      unsigned from = b0 | ((b1 & 0xF0) << 4);
+      unsigned count = (b1 & 0x0F) + 3;
+      if (count > n - written) return PACK_BAD_DATA;
+      for (unsigned k = 0; k < count; ++k) {
+        BYTE c = ring[(from + k) & 0xFFF];
+        dst[written++] = c;
+        ring[write] = c;
+        write = (write + 1) & 0xFFF;
+      }
+    }
+  }
+  if (written != n) return PACK_BAD_DATA;
+  out = std::move(result);
+  return PACK_OK;
+}
+
+PackResult DecodeBwt(const BYTE* in, DWORD length, PackBuffer& out) {
+  if (length < 4) return PACK_BAD_DATA;
+  DWORD n = length - 4;
+  DWORD primary = ReadBigEndian32(in + n);
+  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  if (n == 0 ? primary != 0 : primary >= n) return PACK_BAD_DATA;
+  PackBuffer result;
+  if (!Allocate(result, n)) return PACK_NO_MEMORY;
+  std::unique_ptr<DWORD[]> next(new (std::nothrow) DWORD[n ? n : 1]);
+  if (!next) return PACK_NO_MEMORY;
+  DWORD c[256] = {};
+  for (DWORD i = 0; i < n; ++i) ++c[in[i]];
+  for (int v = 1; v < 256; ++v) c[v] += c[v - 1];
+  for (DWORD i = n; i-- > 0;) next[--c[in[i]]] = i;
+  if (n > 0) {
+    DWORD p = next[primary];
+    for (DWORD j = 0; j < n; ++j) {
+      result.data[j] = in[p];
+      p = next[p];
+    }
+  }
+  out = std::move(result);
+  return PACK_OK;
+}
+
+PackResult UndoPackStages(DWORD flags, PackBuffer& buffer) {
+  if (flags & PACK_SCRAMBLE) DescrambleWords(buffer.data.get(), buffer.size);
+  using Decoder = PackResult (*)(const BYTE*, DWORD, PackBuffer&);
+  struct Stage {
+    DWORD flag;
+    Decoder decode;
+  } const stages[] = {{PACK_RANKCODE, DecodeRankCode},
+                      {PACK_RANGECODE, DecodeRangeCode},
+                      {PACK_LZSS, DecodeLzss},
+                      {PACK_BWT, DecodeBwt}};
+  for (const Stage& stage : stages) {
+    if (!(flags & stage.flag)) continue;
+    PackBuffer next;
+    PackResult result = stage.decode(buffer.data.get(), buffer.size, next);
+    if (result != PACK_OK) return result;
+    buffer = std::move(next);  // the input is released here
+  }
+  return PACK_OK;
+}
