@@ -1,0 +1,207 @@
+// The window layer: message order, paint generation, key state at dispatch,
+// synchronous destruction, painting into the framebuffer and full screen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Seen {
+  UINT message;
+  WPARAM wParam;
+  short keyA;  // GetKeyState('A') while the message was handled
+};
+
+std::vector<Seen>* g_seen = nullptr;
+bool g_destroyOnClose = false;
+
+LRESULT RecordProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (g_seen) g_seen->push_back({m, wp, GetKeyState('A')});
+  if (m == WM_CLOSE && g_destroyOnClose) {
+    DestroyWindow(w);
+    return 0;
+  }
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(w, &ps);
+    EndPaint(w, &ps);
+    return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetWindowSystem();
+    g_seen = &seen;
+    g_destroyOnClose = false;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordProc;
+    wc.lpszClassName = "test";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    window = CreateWindowExA(0, "test", "title", 0xCA0000, 10, 20, 806, 625, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    g_seen = nullptr;
+    platform::ResetWindowSystem();
+  }
+  // Removes and dispatches every waiting message; returns how many.
+  int Drain() {
+    MSG m;
+    int n = 0;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE) && m.message != WM_QUIT && n < 100) {
+      DispatchMessageA(&m);
+      ++n;
+    }
+    return n;
+  }
+  std::vector<Seen> seen;
+  HWND window = nullptr;
+};
+
+TEST_F(WindowTest, CreateSendsCreateAndClientIsTheFrameLess) {
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].message, WM_CREATE);
+  RECT c;
+  ASSERT_TRUE(GetClientRect(window, &c));
+  EXPECT_EQ(c.right, 800);
+  EXPECT_EQ(c.bottom, 600);
+  RECT r{0, 0, 800, 600};
+  AdjustWindowRectEx(&r, 0xCA0000, FALSE, 0);
+  EXPECT_EQ(r.right - r.left, 806);
+  EXPECT_EQ(r.bottom - r.top, 625);
+}
+
+TEST_F(WindowTest, PaintComesOnlyWhenTheQueueIsEmptyAndOnce) {
+  seen.clear();
+  RECT r{10, 10, 20, 20};
+  InvalidateRect(window, &r, FALSE);
+  PostMessageA(window, WM_USER, 7, 0);
+  EXPECT_EQ(Drain(), 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].message, WM_USER);
+  EXPECT_EQ(seen[1].message, WM_PAINT);
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST_F(WindowTest, QuitComesAfterPostedMessagesAndBeforePaint) {
+  InvalidateRect(window, nullptr, FALSE);
+  PostQuitMessage(3);
+  PostMessageA(window, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_PAINT);
+}
+
+TEST_F(WindowTest, KeyStateIsThatOfTheMessageBeingHandled) {
+  seen.clear();
+  platform::PostInputMessage(window, WM_KEYDOWN, 'A', 0);
+  platform::PostInputMessage(window, WM_KEYUP, 'A', 0);
+  // a posted (not input) key message does not move the key state
+  PostMessageA(window, WM_KEYDOWN, 'A', 0);
+  Drain();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_NE(seen[0].keyA & 0x8000, 0);
+  EXPECT_EQ(seen[1].keyA & 0x8000, 0);
+  EXPECT_EQ(seen[2].keyA & 0x8000, 0);
+  // the low bit toggles on each press
+  EXPECT_EQ(GetKeyState('A') & 1, 1);
+}
+
+TEST_F(WindowTest, DestroyFromInsideAMessageDropsItsQueueAndHandle) {
+  g_destroyOnClose = true;
+  seen.clear();
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  PostMessageA(window, WM_USER, 0, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  DispatchMessageA(&m);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].message, WM_CLOSE);
+  EXPECT_EQ(seen[1].message, WM_DESTROY);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  // calls on the dead handle are refused, not undefined
+  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
+  EXPECT_FALSE(InvalidateRect(window, nullptr, FALSE));
+  EXPECT_EQ(platform::WindowCount(), 0);
+}
+
+TEST_F(WindowTest, SetCursorPosDeliversTheMoveInClientCoordinates) {
+  ShowWindow(window, SW_SHOW);
+  seen.clear();
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  // client origin is (10 + 3, 20 + 22)
+  SetCursorPos(13 + 100, 42 + 50);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_MOUSEMOVE);
+  EXPECT_EQ(m.lParam, MAKELPARAM(100, 50));
+}
+
+TEST_F(WindowTest, PaintDcWritesTheFramebufferInsideThePaintRectOnly) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bmp, nullptr);
+  auto* px = static_cast<std::uint32_t*>(bits);
+  for (int i = 0; i < 800 * 600; ++i) px[i] = 0x123456;
+  HDC mem = CreateCompatibleDC(nullptr);
+  SelectObject(mem, bmp);
+  RECT r{100, 200, 110, 205};
+  ValidateRect(window, nullptr);
+  InvalidateRect(window, &r, FALSE);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  EXPECT_EQ(ps.rcPaint.left, 100);
+  EXPECT_EQ(ps.rcPaint.bottom, 205);
+  BitBlt(dc, 0, 0, 800, 600, mem, 0, 0, SRCCOPY);
+  EndPaint(window, &ps);
+  platform::FramebufferView fb = platform::WindowFramebuffer(window);
+  ASSERT_EQ(fb.width, 800);
+  EXPECT_EQ(fb.pixels[200 * 800 + 100], 0x123456u);
+  EXPECT_EQ(fb.pixels[204 * 800 + 109], 0x123456u);
+  EXPECT_EQ(fb.pixels[205 * 800 + 109], 0u);
+  EXPECT_EQ(fb.pixels[200 * 800 + 110], 0u);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+}
+
+TEST_F(WindowTest, PopupCoveringTheChangedModeIsNativeFullScreen) {
+  DEVMODEA dm{};
+  bool found = false;
+  for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &dm); ++i)
+    if (dm.dmPelsWidth == 800 && dm.dmPelsHeight == 600) {
+      found = true;
+      break;
+    }
+  ASSERT_TRUE(found);
+  SetWindowLongA(window, GWL_STYLE, WS_POPUP);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+  EXPECT_FALSE(platform::IsNativeFullScreen(window));  // the desktop is still larger
+  EXPECT_EQ(ChangeDisplaySettingsA(&dm, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  EXPECT_TRUE(platform::IsNativeFullScreen(window));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  ChangeDisplaySettingsA(nullptr, 0);
+  EXPECT_FALSE(platform::IsNativeFullScreen(window));
+  DEVMODEA bad{};
+  bad.dmPelsWidth = 123;
+  bad.dmPelsHeight = 45;
+  bad.dmBitsPerPel = 32;
+  EXPECT_EQ(ChangeDisplaySettingsA(&bad, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+}
+
+}  // namespace
