@@ -195,6 +195,31 @@ TEST(FontLayer, HugeHeightsAreRefusedAndLargeGlyphsNeverOverrunTheBuffer) {
   EXPECT_EQ(gm.gmCellIncX, 1000);
 }
 
+TEST(FontLayer, EveryCodeGivesAPaddedBitmapWithinTheCell) {
+  FontDC f(12, false);
+  std::vector<std::uint8_t> buf(65536);
+  for (unsigned code = 0; code <= 0xFFFF; ++code) {
+    GLYPHMETRICS gm{};
+    DWORD n = GetGlyphOutlineA(f.dc(), code, GGO_GRAY4_BITMAP, &gm, 65536, buf.data(), &kIdentity);
+    ASSERT_NE(n, GDI_ERROR) << code;
+    ASSERT_EQ(n, ((gm.gmBlackBoxX + 3) & ~3u) * gm.gmBlackBoxY) << code;
+    ASSERT_TRUE(gm.gmCellIncX == 6 || gm.gmCellIncX == 12) << code;
+  }
+}
+
+TEST(FontLayer, DeletingAFontLeftInTheScreenDcFallsBackToTheDefaultFont) {
+  HDC screen = GetDC(nullptr);
+  HFONT font = CreateFontA(30, 15, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, kFace);
+  SelectObject(screen, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(screen, &tm);
+  EXPECT_EQ(tm.tmHeight, 30);
+  DeleteObject(font);
+  GetTextMetricsA(screen, &tm);
+  EXPECT_EQ(tm.tmHeight, 16);
+  ReleaseDC(nullptr, screen);
+}
+
 TEST(FontLayer, ADcWithoutAFontUsesTheDefaultFont) {
   HDC dc = CreateCompatibleDC(nullptr);
   TEXTMETRICA tm{};
