@@ -1,0 +1,165 @@
+// Row loops of the rectangle kernels. Each gives exactly the per-pixel values
+// of pix:: in kernels.h; with SSE2 four pixels are done at once. Where the
+// destination lies just after the source in memory (a copy within one surface
+// shifted right by fewer pixels than a group), reading a group before writing
+// it would differ from the word-by-word walk, so such rows go pixel by pixel.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VELMORA_KERNELS_SSE2 1
+#endif
+
+namespace kernel {
+
+// True when writing d[i] can change a later s[j] (j > i) of the same row.
+inline bool WritesAhead(const std::uint32_t* d, const std::uint32_t* s, int n) { return d > s && d < s + n; }
+
+#if VELMORA_KERNELS_SSE2
+inline __m128i Load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// (x * w) >> 8 in each 16-bit lane.
+inline __m128i MulShift(__m128i x, __m128i w) { return _mm_srli_epi16(_mm_mullo_epi16(x, w), 8); }
+// Broadcasts each pixel's fourth channel over its four 16-bit lanes.
+inline __m128i AlphaLanes(__m128i x16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x16, 0xFF), 0xFF); }
+// min(255, (s * ws >> 8) + (d * wd >> 8)) per byte of four pixels, weights as
+// 16-bit lanes for the low two and the high two pixels.
+inline __m128i WeighSum(__m128i s, __m128i d, __m128i wsLo, __m128i wsHi, __m128i wdLo, __m128i wdHi) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i sl = MulShift(_mm_unpacklo_epi8(s, z), wsLo), sh = MulShift(_mm_unpackhi_epi8(s, z), wsHi);
+  __m128i dl = MulShift(_mm_unpacklo_epi8(d, z), wdLo), dh = MulShift(_mm_unpackhi_epi8(d, z), wdHi);
+  return _mm_adds_epu8(_mm_packus_epi16(sl, sh), _mm_packus_epi16(dl, dh));
+}
+#endif
+
+inline void CopyRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
+  if (WritesAhead(d, s, n)) {
+    for (int i = 0; i < n; ++i) d[i] = s[i];  // word by word: the shifted pixels repeat
+    return;
+  }
+  std::memmove(d, s, static_cast<std::size_t>(n) * 4);
+}
+
+// Reads each group of four source pixels before writing it; the row tail goes
+// pixel by pixel.
+inline void CopyRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
+  if (!WritesAhead(d, s, n)) {
+    std::memmove(d, s, static_cast<std::size_t>(n) * 4);
+    return;
+  }
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t g[4] = {s[i], s[i + 1], s[i + 2], s[i + 3]};
+    d[i] = g[0], d[i + 1] = g[1], d[i + 2] = g[2], d[i + 3] = g[3];
+  }
+  for (; i < n; ++i) d[i] = s[i];
+}
+
+inline void KeyedRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!WritesAhead(d, s, n)) {
+    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = Load4(s + i), dv = Load4(d + i);
+      __m128i m = _mm_cmpeq_epi32(sv, k);
+      Store4(d + i, _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, sv)));
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = pix::Keyed(s[i], d[i], key);
+}
+
+inline void AlphaRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = Load4(s + i), dv = Load4(d + i);
+      __m128i aLo = AlphaLanes(_mm_unpacklo_epi8(sv, z)), aHi = AlphaLanes(_mm_unpackhi_epi8(sv, z));
+      // source weight a (256 for 255), destination weight 255 - a (256 for 0)
+      __m128i wsLo = _mm_sub_epi16(aLo, _mm_cmpeq_epi16(aLo, c255));
+      __m128i wsHi = _mm_sub_epi16(aHi, _mm_cmpeq_epi16(aHi, c255));
+      __m128i wdLo = _mm_sub_epi16(_mm_sub_epi16(c255, aLo), _mm_cmpeq_epi16(aLo, z));
+      __m128i wdHi = _mm_sub_epi16(_mm_sub_epi16(c255, aHi), _mm_cmpeq_epi16(aHi, z));
+      Store4(d + i, _mm_and_si128(WeighSum(sv, dv, wsLo, wsHi, wdLo, wdHi), rgb));
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = pix::AlphaPlain(s[i], d[i]);
+}
+
+inline void AlphaRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = Load4(s + i), dv = Load4(d + i);
+      __m128i aLo = AlphaLanes(_mm_unpacklo_epi8(sv, z)), aHi = AlphaLanes(_mm_unpackhi_epi8(sv, z));
+      __m128i mixed = _mm_and_si128(
+          WeighSum(sv, dv, aLo, aHi, _mm_sub_epi16(c256, aLo), _mm_sub_epi16(c256, aHi)), rgb);
+      __m128i a = _mm_and_si128(sv, amask);
+      __m128i opaque = _mm_cmpeq_epi32(a, amask), clear = _mm_cmpeq_epi32(a, z);
+      __m128i out = _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed);
+      out = _mm_or_si128(out, _mm_and_si128(opaque, sv));
+      out = _mm_or_si128(out, _mm_and_si128(clear, dv));
+      Store4(d + i, out);
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = pix::AlphaMmx(s[i], d[i]);
+}
+
+template <bool Mmx>
+inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i ws = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w2)), z);
+    const __m128i wd = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w1)), z);
+    const __m128i keep = _mm_set1_epi32(Mmx ? -1 : 0x00FFFFFF);
+    for (; i + 4 <= n; i += 4)
+      Store4(d + i, _mm_and_si128(WeighSum(Load4(s + i), Load4(d + i), ws, ws, wd, wd), keep));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Mmx ? pix::BlendMmx(s[i], d[i], w1, w2) : pix::BlendPlain(s[i], d[i], w1, w2);
+}
+
+// keepClear: a source pixel with fourth byte 0 leaves the destination as it is
+// (the MMX build's unscaled blit).
+inline void AlphaBlendRow(std::uint32_t* d, const std::uint32_t* s, int n, const AlphaWeightTables& t,
+                          bool keepClear) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i keepMask = keepClear ? _mm_set1_epi32(-1) : z;
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = Load4(s + i), dv = Load4(d + i);
+      const unsigned a0 = s[i] >> 24, a1 = s[i + 1] >> 24, a2 = s[i + 2] >> 24, a3 = s[i + 3] >> 24;
+      __m128i ws = _mm_set_epi32(static_cast<int>(t.ws[a3]), static_cast<int>(t.ws[a2]),
+                                 static_cast<int>(t.ws[a1]), static_cast<int>(t.ws[a0]));
+      __m128i wd = _mm_set_epi32(static_cast<int>(t.wd[a3]), static_cast<int>(t.wd[a2]),
+                                 static_cast<int>(t.wd[a1]), static_cast<int>(t.wd[a0]));
+      __m128i mixed = _mm_and_si128(WeighSum(sv, dv, _mm_unpacklo_epi8(ws, z), _mm_unpackhi_epi8(ws, z),
+                                             _mm_unpacklo_epi8(wd, z), _mm_unpackhi_epi8(wd, z)),
+                                    rgb);
+      __m128i clear = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(sv, amask), z), keepMask);
+      Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, mixed), _mm_and_si128(clear, dv)));
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = (keepClear && (s[i] >> 24) == 0) ? d[i] : pix::AlphaBlend(s[i], d[i], t);
+}
+
+}  // namespace kernel
