@@ -1,5 +1,6 @@
 #include "resources/pack_decoders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -12,8 +13,8 @@ DWORD ReadBigEndian32(const BYTE* p) {
 }
 
 // At least one byte, so an empty result still has a buffer.
-bool Allocate(PackBuffer& out, DWORD size) {
-  out.data.reset(new (std::nothrow) BYTE[size ? size : 1]);
+bool Allocate(PackBuffer& out, DWORD size, DWORD slack = 0) {
+  out.data.reset(new (std::nothrow) BYTE[std::size_t{size} + (size || slack ? slack : 1)]);
   out.size = size;
   return out.data != nullptr;
 }
@@ -59,7 +60,8 @@ void DescrambleWords(BYTE* data, DWORD length) {
 PackResult DecodeRankCode(const BYTE* in, DWORD length, PackBuffer& out) {
   if (length < 4) return PACK_BAD_DATA;
   DWORD n = ReadBigEndian32(in);
-  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  // every byte takes at least two bits: a longer declared length cannot be met
+  if (n > PACK_MAX_SIZE || n / 4 > length - 4) return PACK_BAD_DATA;
   PackBuffer result;
   if (!Allocate(result, n)) return PACK_NO_MEMORY;
   BitReader bits(in + 4, length - 4);
@@ -97,7 +99,7 @@ PackResult DecodeRankCode(const BYTE* in, DWORD length, PackBuffer& out) {
     int at = 0;
     while (at < count && recent[at] != value) ++at;
     bool known = at < count;
-    std::memmove(recent + 1, recent, static_cast<std::size_t>(at));  // everyone more recent moves down
+    std::memmove(recent + 1, recent, static_cast<std::size_t>(std::min(at, 15)));  // everyone more recent moves down
     recent[0] = value;
     if (!known && ++count == 16) count = 15;  // rank 16 falls out
   }
@@ -163,9 +165,11 @@ PackResult DecodeRangeCode(const BYTE* in, DWORD length, PackBuffer& out) {
 PackResult DecodeLzss(const BYTE* in, DWORD length, PackBuffer& out) {
   if (length < 4) return PACK_BAD_DATA;
   DWORD n = ReadBigEndian32(in);
-  if (n > PACK_MAX_SIZE) return PACK_BAD_DATA;
+  // one input byte yields at most 9 output bytes (a flag byte and eight 18-byte copies in 17)
+  if (n > PACK_MAX_SIZE || n / 9 > length - 4) return PACK_BAD_DATA;
   PackBuffer result;
-  if (!Allocate(result, n)) return PACK_NO_MEMORY;
+  // 8 bytes of room after the end let a copy move whole 8-byte words
+  if (!Allocate(result, n, 8)) return PACK_NO_MEMORY;
   BYTE ring[4096] = {};
   unsigned write = 0xFEE;
   DWORD at = 4, written = 0;
@@ -191,12 +195,30 @@ PackResult DecodeLzss(const BYTE* in, DWORD length, PackBuffer& out) {
       unsigned from = b0 | ((b1 & 0xF0) << 4);
       unsigned count = (b1 & 0x0F) + 3;
       if (count > n - written) return PACK_BAD_DATA;
-      for (unsigned k = 0; k < count; ++k) {
-        BYTE c = ring[(from + k) & 0xFFF];
-        dst[written++] = c;
-        ring[write] = c;
-        write = (write + 1) & 0xFFF;
+      if (written >= 4096) {
+        // once 4,096 bytes are out, the ring holds exactly the last 4,096 of them:
+        // copy from the output itself (byte by byte, so an overlap repeats)
+        DWORD distance = ((write - from - 1) & 0xFFF) + 1;
+        const BYTE* src = dst + written - distance;
+        BYTE* to = dst + written;
+        if (distance >= count) {
+          std::memcpy(to, src, count);
+        } else if (distance >= 8) {
+          for (unsigned k = 0; k < count; k += 8) std::memcpy(to + k, src + k, 8);
+        } else {
+          for (unsigned k = 0; k < count; ++k) to[k] = src[k];
+        }
+        written += count;
+      } else {
+        for (unsigned k = 0; k < count; ++k) {
+          BYTE c = ring[(from + k) & 0xFFF];
+          dst[written++] = c;
+          ring[write] = c;
+          write = (write + 1) & 0xFFF;
+        }
+        continue;
       }
+      write = (write + count) & 0xFFF;
     }
   }
   if (written != n) return PACK_BAD_DATA;

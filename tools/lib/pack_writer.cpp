@@ -113,7 +113,7 @@ Bytes EncodeRankCode(const Bytes& data) {
       bits.Put(0, 1);
       bits.Put(value, 8);
     }
-    std::memmove(recent + 1, recent, static_cast<std::size_t>(at));
+    std::memmove(recent + 1, recent, static_cast<std::size_t>(std::min(at, 15)));
     recent[0] = value;
     if (!known && ++count == 16) count = 15;
   }

@@ -1,0 +1,53 @@
+// The directory walk of the archive lookup on arbitrary archive bytes: the
+// input is the archive that stands for the folder "bmp", read as a loose entry
+// lookup, a nested entry lookup and a whole load.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/file.h"
+#include "resources/mem_file.h"
+#include "resources/pack_file.h"
+
+namespace {
+
+// A folder of its own, made the current directory once.
+void EnterScratchFolder() {
+  static bool done = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    static std::string folder = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  EnterScratchFolder();
+  std::FILE* f = std::fopen("bmp.dat", "wb");
+  if (!f) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  for (const char* name : {"bmp\\a.bmp", "BMP\\SUB\\b.bmp"}) {
+    PackEntry entry{};
+    HANDLE file = OpenPackFile(name, &entry);
+    if (!file) continue;
+    char buffer[256];
+    DWORD got = 0;
+    ReadFile(file, buffer, entry.storedSize < sizeof buffer ? entry.storedSize : sizeof buffer, &got, nullptr);
+    CloseHandle(file);
+  }
+  CMemFile mem;
+  mem.Open("bmp\\a.bmp");
+  return 0;
+}
