@@ -1,8 +1,10 @@
 #include "graphics/glyph_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "graphics/dib.h"
 #include "platform/gdi.h"
 #include "platform/last_error.h"
 #include "platform/msgbox.h"
@@ -72,16 +74,83 @@ std::int16_t CGlyphRenderer::DrawGlyphGray4(CDib* dst, int x, int y, const char*
   return Draw(dst, x, y, ch, colour, Blend::kGray4, true, false);
 }
 
-std::int16_t CGlyphRenderer::Draw(CDib* /*dst*/, int /*x*/, int /*y*/, const char* ch, std::uint32_t /*colour*/,
-                                  Blend blend, bool clear, bool vertical) {
+namespace {
+
+// One blend pass of a colour byte: keep k/256 of the pixel, add (255-k)/256 of
+// the colour.
+inline std::uint8_t Mix(unsigned p, unsigned c, unsigned k) { return static_cast<std::uint8_t>((p * k + c * (255 - k)) >> 8); }
+
+}  // namespace
+
+std::int16_t CGlyphRenderer::Draw(CDib* dst, int x, int y, const char* ch, std::uint32_t colour, Blend blend,
+                                  bool clear, bool vertical) {
   const auto* p = reinterpret_cast<const unsigned char*>(ch);
   if (p[0] == 0x81 && p[1] == 0x40) return static_cast<std::int16_t>(height);  // the full-width space
   const unsigned code = platform::IsSjisLeadByte(p[0]) ? (p[0] << 8 | p[1]) : p[0];
-  if (clear) std::memset(glyphBuf, 0, kGlyphBufferSize);
+  if (clear) {
+    // the buffer is zero beyond what the last outline wrote: clearing that much
+    // leaves it as a full clear would
+    std::memset(glyphBuf, 0, glyphBufUsed);
+    glyphBufUsed = 0;
+  }
   GLYPHMETRICS gm{};
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   const UINT format = blend == Blend::kGray4 ? GGO_GRAY4_BITMAP : GGO_GRAY8_BITMAP;
-  outline(dc, code, format, &gm, kGlyphBufferSize, glyphBuf, &identity);
-  // Stand-in: the pixels are drawn once the surface class is in.
-  return vertical ? static_cast<std::int16_t>(height) : gm.gmCellIncX;
+  const std::int16_t advance = [&] {
+    const DWORD written = outline(dc, code, format, &gm, kGlyphBufferSize, glyphBuf, &identity);
+    if (written != GDI_ERROR) {
+      glyphBufUsed = std::max<std::size_t>(glyphBufUsed, std::min<DWORD>(written, kGlyphBufferSize));
+      return gm.gmCellIncX;
+    }
+    // no bitmap (a glyph too large for the buffer): nothing is drawn, the pen
+    // still steps on by the character's advance
+    GLYPHMETRICS only{};
+    const std::int16_t step = outline(dc, code, GGO_METRICS, &only, 0, nullptr, &identity) != GDI_ERROR
+                                  ? only.gmCellIncX : std::int16_t{0};
+    gm = GLYPHMETRICS{};
+    return step;
+  }();
+  const std::int16_t result = vertical ? static_cast<std::int16_t>(height) : advance;
+
+  const std::uint16_t boxW = static_cast<std::uint16_t>(gm.gmBlackBoxX);
+  const std::uint16_t boxH = static_cast<std::uint16_t>(gm.gmBlackBoxY);
+  const long long rowBytes = (static_cast<long long>(boxW) + 3) & ~3LL;
+  // a box that would not fit the buffer is not read
+  if (!dst || boxW == 0 || boxH == 0 || rowBytes * boxH > static_cast<long long>(kGlyphBufferSize)) return result;
+
+  // Only the part of the box inside the surface is drawn: text placed at or over
+  // an edge must neither write outside the pixels nor reach through a null row.
+  const long long left = static_cast<long long>(x) + gm.gmptGlyphOrigin.x;
+  const long long top = static_cast<long long>(y) + tm.tmAscent - gm.gmptGlyphOrigin.y;
+  const long long width = dst->GetWidth(), surfaceHeight = dst->GetHeight();
+  const long long c0 = std::max(0LL, -left), c1 = std::min<long long>(boxW, width - left);
+  const long long r0 = std::max(0LL, -top), r1 = std::min<long long>(boxH, surfaceHeight - top);
+  if (c0 >= c1 || r0 >= r1) return result;
+
+  auto* first = reinterpret_cast<std::uint8_t*>(dst->PixelAt(static_cast<int>(left + c0), static_cast<int>(top + r0)));
+  if (!first) return result;
+  const long long pitch = dst->GetPitch();
+  const unsigned cb = colour & 0xFF, cg = (colour >> 8) & 0xFF, cr = (colour >> 16) & 0xFF, ca = 255;
+  const unsigned shift = blend == Blend::kGray4 ? 4 : 2;
+  for (long long r = r0; r < r1; ++r) {
+    const std::uint8_t* cov = glyphBuf + r * rowBytes;
+    std::uint8_t* px = first + (r - r0) * pitch;
+    for (long long c = c0; c < c1; ++c, px += 4) {
+      const unsigned v = cov[c];
+      if (v == 0) continue;
+      const unsigned k = (256 - (v << shift)) & 0xFF;
+      px[0] = Mix(px[0], cb, k);
+      px[1] = Mix(px[1], cg, k);
+      px[2] = Mix(px[2], cr, k);
+      if (blend == Blend::kGray4) continue;  // the fourth byte is left as it was
+      px[3] = Mix(px[3], ca, k);
+      if (blend == Blend::kOnce) continue;
+      // the second pass gives the heavier strokes of ordinary text
+      px[0] = Mix(px[0], cb, k);
+      px[1] = Mix(px[1], cg, k);
+      px[2] = Mix(px[2], cr, k);
+      px[3] = Mix(px[3], ca, k);
+    }
+  }
+  return result;
 }

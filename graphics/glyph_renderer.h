@@ -1,6 +1,7 @@
 // Anti-aliased Shift-JIS characters drawn one at a time into a surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/font.h"
@@ -40,6 +41,7 @@ class CGlyphRenderer {
   HWND window = nullptr;
   std::uint8_t* glyphBuf = nullptr;
   GlyphOutlineFn outline = &GetGlyphOutlineA;
+  std::size_t glyphBufUsed = 0;  // bytes from the start that may be non-zero
 
  private:
   enum class Blend { kOnce, kTwice, kGray4 };

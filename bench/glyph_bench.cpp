@@ -1,0 +1,88 @@
+// Drawing a 46-character message line at 24 pixels, horizontally and
+// vertically, with the glyphs already rasterised (the first pass fills the
+// font layer's cache); and one cached glyph outline on its own.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "graphics/dib.h"
+#include "graphics/glyph_renderer.h"
+
+namespace {
+
+// あの夜、館の扉は確かに閉まっていた。鍵を持っていたのは執事だけのはずだが、彼は何も知らないと
+const char kLine[] =
+    "\x82\xa0\x82\xcc\x96\xe9\x81\x41\x8a\xd9\x82\xcc\x94\xe0\x82\xcd\x8a\x6d\x82\xa9\x82\xc9\x95\xc2\x82\xdc\x82"
+    "\xc1\x82\xc4\x82\xa2\x82\xbd\x81\x42\x8c\xae\x82\xf0\x8e\x9d\x82\xc1\x82\xc4\x82\xa2\x82\xbd\x82\xcc\x82\xcd"
+    "\x8e\xb7\x8e\x96\x82\xbe\x82\xaf\x82\xcc\x82\xcd\x82\xb8\x82\xbe\x82\xaa\x81\x41\x94\xde\x82\xcd\x89\xbd\x82"
+    "\xe0\x92\x6d\x82\xe7\x82\xc8\x82\xa2\x82\xc6";
+constexpr int kChars = 46;
+constexpr std::size_t kCellBytes = 24 * 24 * 4;  // the pixels one character cell covers
+
+// Seconds a memcpy of the same bytes takes, for the ratio beside each figure.
+double MemcpySeconds(std::size_t bytes) {
+  std::vector<char> a(bytes, 1), b(bytes);
+  constexpr int kRounds = 2000;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    std::memcpy(b.data(), a.data(), bytes);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+}
+
+void DrawLine(CGlyphRenderer& r, CDib& dib, bool vertical) {
+  int pen = 0;
+  for (const char* p = kLine; *p; p += 2) {
+    pen += vertical ? r.DrawGlyphV(&dib, 770, 4 + pen % 560, p, 0xFFFFFF)
+                    : r.DrawGlyph(&dib, 4 + pen % 770, 300, p, 0xFFFFFF);
+  }
+}
+
+void RunLine(benchmark::State& state, bool vertical) {
+  CDib dib;
+  dib.Create(nullptr, 800, 600, 32);
+  CGlyphRenderer r(nullptr);
+  r.SetFont(24, vertical ? 1 : 0);
+  DrawLine(r, dib, vertical);  // rasterise once
+  const std::size_t bytes = kChars * kCellBytes;
+  for (auto _ : state) {
+    DrawLine(r, dib, vertical);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["us_per_line"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_glyph"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChars * 1e-6,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["memcpy_ratio"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * MemcpySeconds(bytes),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_GlyphLineHorizontal(benchmark::State& state) { RunLine(state, false); }
+void BM_GlyphLineVertical(benchmark::State& state) { RunLine(state, true); }
+
+void BM_GlyphOutlineCached(benchmark::State& state) {
+  CGlyphRenderer r(nullptr);
+  r.SetFont(24, 0);
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  GLYPHMETRICS gm{};
+  GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf, &identity);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf, &identity));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 24 * 24));
+  state.counters["memcpy_ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * MemcpySeconds(24 * 24),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_GlyphLineHorizontal);
+BENCHMARK(BM_GlyphLineVertical);
+BENCHMARK(BM_GlyphOutlineCached);
+
+}  // namespace
