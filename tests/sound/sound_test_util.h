@@ -117,3 +117,45 @@ inline std::vector<std::uint8_t> RingBytes(IDirectSoundBuffer* buffer) {
 }
 
 }  // namespace velmora::test
+
+#include "resources/paths.h"
+#include "tests/support/temp_dir.h"
+#include "tools/lib/ogg_writer.h"
+#include "tools/lib/pack_writer.h"
+
+namespace velmora::test {
+
+// A game folder in a fresh temporary directory that is the current directory,
+// with the resource folders pointing into it.
+class GameFolder {
+ public:
+  GameFolder() : cwd_(dir_.path()) {
+    g_ResFolder.InitAll();
+    ResetBaseDir();
+  }
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  // Writes an Ogg file below the folder and returns its drive path.
+  std::string WriteOgg(const std::string& relative, const tools::Pcm& pcm, int channels, int rate) {
+    dir_.Write(relative, tools::EncodeOgg(pcm, channels, rate));
+    return DrivePath(relative);
+  }
+  std::string DrivePath(const std::string& relative) const {
+    std::string r = relative;
+    for (char& c : r) {
+      if (c == '/') c = '\\';
+    }
+    return GetCurrentDir() + (GetCurrentDir().ends_with("\\") ? "" : "\\") + r;
+  }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  ScopedCurrentDir cwd_;
+};
+
+inline std::string ToString(const tools::Bytes& b) { return std::string(b.begin(), b.end()); }
+inline tools::Bytes ToBytes(const std::string& s) { return tools::Bytes(s.begin(), s.end()); }
+
+}  // namespace velmora::test

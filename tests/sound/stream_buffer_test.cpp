@@ -124,7 +124,6 @@ TEST_P(StreamRingTest, RingHoldsTheSoundAndStopsAfterItsLastSegment) {
 }
 
 constexpr int kSeg44s = 8269;  // frames of a segment at 44,100 Hz
-constexpr int kSeg22m = 4134;  // frames of a segment at 22,050 Hz
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StreamRingTest,
