@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
@@ -28,13 +29,14 @@ namespace {
 constexpr int kMaxHeight = 4096;      // taller fonts are refused: one glyph would need a huge bitmap
 constexpr int kDefaultHeight = 16;    // the font of a DC that has none selected
 constexpr std::size_t kMaxCachedBytesPerSize = 8u << 20;
-constexpr std::size_t kMaxCachedGlyphBytes = 256u << 10;
+constexpr long long kMaxGlyphBytes = 256 << 10;  // bigger glyphs are measured, never rasterised
 constexpr std::size_t kMaxIdleSizes = 32;
 
 // One rasterised character: 256-level coverage, tight box, rows unpadded.
 struct RasterGlyph {
   GLYPHMETRICS gm{};
   std::vector<std::uint8_t> coverage;
+  bool tooLarge = false;  // only measured: its bitmap would not fit any buffer the game has
 };
 
 // The face's scale at one (height, width, direction): an FT_Size of its own and
@@ -222,6 +224,28 @@ bool Rasterise(FontFace& f, SizeData& s, unsigned code, RasterGlyph& out) {
   FT_Activate_Size(s.ftSize);
   if (FT_Load_Glyph(f.face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return true;
   FT_GlyphSlot slot = f.face->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // a glyph of a huge font is measured from its outline instead of being
+    // rasterised on every call
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const long long x0 = box.xMin >> 6, y0 = box.yMin >> 6, x1 = (box.xMax + 63) >> 6, y1 = (box.yMax + 63) >> 6;
+    const long long w = x1 - x0, h = y1 - y0;
+    if (w * h > kMaxGlyphBytes) {
+      out.tooLarge = true;
+      if (!turn) {
+        out.gm.gmBlackBoxX = static_cast<UINT>(w);
+        out.gm.gmBlackBoxY = static_cast<UINT>(h);
+        out.gm.gmptGlyphOrigin = POINT{static_cast<LONG>(x0), static_cast<LONG>(y1)};
+      } else {
+        out.gm.gmBlackBoxX = static_cast<UINT>(h);
+        out.gm.gmBlackBoxY = static_cast<UINT>(w);
+        out.gm.gmptGlyphOrigin =
+            POINT{static_cast<LONG>(s.cellHeight - s.ascent + y1 - h), static_cast<LONG>(s.ascent - x0)};
+      }
+      return true;
+    }
+  }
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return true;
   const FT_Bitmap& bm = slot->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return true;
@@ -368,16 +392,12 @@ DWORD GetGlyphOutlineA(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DW
   } else {
     Rasterise(f, s, code, local);
     const std::size_t bytes = local.coverage.size() + sizeof(RasterGlyph);
-    if (local.coverage.size() <= kMaxCachedGlyphBytes) {
-      if (s.cachedBytes + bytes > kMaxCachedBytesPerSize) {
-        s.glyphs.clear();
-        s.cachedBytes = 0;
-      }
-      s.cachedBytes += bytes;
-      glyph = &s.glyphs.emplace(code, std::move(local)).first->second;
-    } else {
-      glyph = &local;
+    if (s.cachedBytes + bytes > kMaxCachedBytesPerSize) {
+      s.glyphs.clear();
+      s.cachedBytes = 0;
     }
+    s.cachedBytes += bytes;
+    glyph = &s.glyphs.emplace(code, std::move(local)).first->second;
   }
 
   if (format == GGO_METRICS) {
@@ -391,7 +411,7 @@ DWORD GetGlyphOutlineA(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DW
     gm = glyph->gm;
     return static_cast<DWORD>(needed);
   }
-  if (needed > size) return GDI_ERROR;  // never write past the caller's buffer
+  if (needed > size || glyph->tooLarge) return GDI_ERROR;  // never write past the caller's buffer
 
   // 256-level coverage to 65 or 17 levels
   const unsigned levels = format == GGO_GRAY8_BITMAP ? 64 : 16;

@@ -61,6 +61,7 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // With a null buffer or size 0 returns the bytes needed; otherwise the bytes
 // written. A blank glyph or a code without a character has an empty box and
 // returns 0. GDI_ERROR, with the metrics zeroed, for an unsupported format or
-// matrix, no DC, or a bitmap larger than size (nothing is written then).
+// matrix, no DC, or a bitmap larger than size or than 256 KB (nothing is
+// written then; such glyphs of huge fonts are only measured).
 DWORD GetGlyphOutlineA(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DWORD size,
                        void* buffer, const MAT2* matrix);

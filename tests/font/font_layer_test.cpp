@@ -193,6 +193,13 @@ TEST(FontLayer, HugeHeightsAreRefusedAndLargeGlyphsNeverOverrunTheBuffer) {
   EXPECT_TRUE(std::all_of(buf.begin(), buf.end(), [](std::uint8_t v) { return v == 0xCC; }));
   EXPECT_EQ(GetGlyphOutlineA(f.dc(), 0x82A0, GGO_METRICS, &gm, 0, nullptr, &kIdentity), 0u);
   EXPECT_EQ(gm.gmCellIncX, 1000);
+  // measured, not rasterised: the size query tells what a bitmap would need
+  DWORD needed = GetGlyphOutlineA(f.dc(), 0x82A0, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &kIdentity);
+  EXPECT_GT(needed, 65536u);
+  EXPECT_GT(gm.gmBlackBoxX, 500u);
+  EXPECT_LE(gm.gmptGlyphOrigin.x + static_cast<int>(gm.gmBlackBoxX), 1000);
+  std::vector<std::uint8_t> big(needed);
+  EXPECT_EQ(GetGlyphOutlineA(f.dc(), 0x82A0, GGO_GRAY8_BITMAP, &gm, needed, big.data(), &kIdentity), GDI_ERROR);
 }
 
 TEST(FontLayer, EveryCodeGivesAPaddedBitmapWithinTheCell) {

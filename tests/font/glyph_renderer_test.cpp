@@ -241,6 +241,17 @@ TEST(GlyphRendererFont, WhiteTextOnBlackReachesTwoFiftyFourAndKeepsOtherPixels) 
   EXPECT_GT(untouched, 24 * 24 / 2);
 }
 
+TEST(GlyphRendererFont, AHugeFontDrawsNothingButStepsByItsAdvance) {
+  CGlyphRenderer r(nullptr);
+  ASSERT_NE(r.SetFont(2000, 0), nullptr);
+  auto dib = MakeSurface(64, 64, 0);
+  EXPECT_EQ(r.DrawGlyph(dib.get(), -500, -500, "\x82\xa0", 0xFFFFFF), 2000);
+  EXPECT_EQ(r.DrawGlyphGray4(dib.get(), -500, -500, "A", 0xFFFFFF), 1000);
+  EXPECT_EQ(r.DrawGlyphV(dib.get(), -500, -500, "A", 0xFFFFFF), 2000);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(*dib->PixelAt(x, y), 0u);
+}
+
 TEST(GlyphRendererFont, AFailedFontShowsTheErrorAndTheRendererStaysUsable) {
   platform::ScopedMessageBoxHook hook(IDOK);
   CGlyphRenderer r(nullptr);
