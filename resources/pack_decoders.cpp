@@ -107,6 +107,61 @@ PackResult DecodeRankCode(const BYTE* in, DWORD length, PackBuffer& out) {
   return PACK_OK;
 }
 
+namespace {
+
+// The order-0 model of the range coder: 257 frequencies, each at least 1, with
+// their running sums kept in a Fenwick tree so a symbol is found and counted in
+// a few steps instead of a walk over the whole table.
+class RangeModel {
+ public:
+  RangeModel() {
+    for (DWORD& f : freq_) f = 1;
+    Rebuild();
+  }
+  DWORD total() const { return total_; }
+  DWORD freq(int s) const { return freq_[s]; }
+  // The symbol s with cum[s] <= v < cum[s + 1] (v below the total), and cum[s].
+  int Find(DWORD v, DWORD* cum) const {
+    // tree_[kSlots] is the total, above v: the walk stays below kSlots
+    int at = 0;
+    DWORD rest = v;
+    for (int step = kSlots / 2; step > 0; step >>= 1) {
+      DWORD sum = tree_[at + step];
+      bool take = sum <= rest;
+      at += take ? step : 0;
+      rest -= take ? sum : 0;
+    }
+    *cum = v - rest;
+    return at;
+  }
+  void Count(int s) {
+    ++freq_[s];
+    ++total_;
+    for (int i = s + 1; i <= kSlots; i += i & -i) ++tree_[i];
+    if (total_ >= 65536) {
+      for (DWORD& f : freq_) f = (f | 2) >> 1;
+      Rebuild();
+    }
+  }
+
+ private:
+  static constexpr int kSlots = 512;  // a power of two above 257
+  void Rebuild() {
+    total_ = 0;
+    for (int i = 1; i <= kSlots; ++i) tree_[i] = i <= 257 ? freq_[i - 1] : 0;
+    for (int i = 1; i <= kSlots; ++i) {
+      int parent = i + (i & -i);
+      if (parent <= kSlots) tree_[parent] += tree_[i];
+    }
+    for (DWORD f : freq_) total_ += f;
+  }
+  DWORD freq_[257];
+  DWORD tree_[kSlots + 1] = {};
+  DWORD total_ = 0;
+};
+
+}  // namespace
+
 PackResult DecodeRangeCode(const BYTE* in, DWORD length, PackBuffer& out) {
   if (length < 8) return PACK_BAD_DATA;
   DWORD n = ReadBigEndian32(in);
@@ -116,34 +171,21 @@ PackResult DecodeRangeCode(const BYTE* in, DWORD length, PackBuffer& out) {
   DWORD code = ReadBigEndian32(in + 4);
   DWORD at = 8;
   DWORD low = 0, range = 0xFFFFFFFF;
-  DWORD freq[257];
-  DWORD cum[258];
-  for (int s = 0; s < 257; ++s) {
-    freq[s] = 1;
-    cum[s] = static_cast<DWORD>(s);
-  }
-  cum[257] = 257;
+  RangeModel model;
   DWORD written = 0;
   for (;;) {
-    DWORD total = cum[257];
+    DWORD total = model.total();
     DWORD r = range / total;
     DWORD v = (code - low) / r;
     if (v >= total) return PACK_BAD_DATA;
-    int s = 0;
-    while (cum[s + 1] <= v) ++s;
+    DWORD cum = 0;
+    int s = model.Find(v, &cum);
     if (s == 256) break;
     if (written == n) return PACK_BAD_DATA;  // more bytes than declared
     result.data[written++] = static_cast<BYTE>(s);
-    low += cum[s] * r;
-    range = freq[s] * r;
-    ++freq[s];
-    for (int t = s + 1; t <= 257; ++t) ++cum[t];
-    if (cum[257] >= 65536) {
-      for (int t = 0; t < 257; ++t) {
-        freq[t] = (freq[t] | 2) >> 1;
-        cum[t + 1] = cum[t] + freq[t];
-      }
-    }
+    low += cum * r;
+    range = model.freq(s) * r;
+    model.Count(s);
     while ((low ^ (low + range)) < (1u << 24)) {
       if (at >= length) return PACK_BAD_DATA;
       code = (code << 8) | in[at++];
