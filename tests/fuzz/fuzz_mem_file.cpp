@@ -1,8 +1,6 @@
 // CMemFile::Open on one arbitrary archive entry: the input is the entry's flags
 // and size in memory (little-endian u32 each) followed by its stored bytes, so
 // every decoder sees arbitrary streams.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,22 +9,9 @@
 #include <string>
 
 #include "resources/mem_file.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
-
-void EnterScratchFolder() {
-  static bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-    static std::string folder = pattern;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    });
-    return true;
-  }();
-  (void)done;
-}
 
 void PutLe32(unsigned char* p, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));

@@ -1,8 +1,6 @@
 // The directory walk of the archive lookup on arbitrary archive bytes: the
-// input is the archive that stands for the folder "bmp", read as a loose entry
-// lookup, a nested entry lookup and a whole load.
-#include <unistd.h>
-
+// input is the archive that stands for the folder "bmp", looked up for an entry,
+// a nested entry and a whole load.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,25 +10,7 @@
 #include "platform/file.h"
 #include "resources/mem_file.h"
 #include "resources/pack_file.h"
-
-namespace {
-
-// A folder of its own, made the current directory once.
-void EnterScratchFolder() {
-  static bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-    static std::string folder = pattern;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    });
-    return true;
-  }();
-  (void)done;
-}
-
-}  // namespace
+#include "tests/fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   EnterScratchFolder();

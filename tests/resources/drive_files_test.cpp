@@ -5,20 +5,14 @@
 #include <string>
 
 #include "platform/file.h"
+#include "tests/support/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using velmora::test::ScopedCurrentDir;
+using velmora::test::DrivePath;
 using velmora::test::TempDir;
-
-std::string DrivePath(const std::filesystem::path& p) {
-  std::string s = "Z:" + p.string();
-  for (char& c : s) {
-    if (c == '/') c = '\\';
-  }
-  return s;
-}
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

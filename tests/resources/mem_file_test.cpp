@@ -6,24 +6,22 @@
 #include "resources/pack_decoders.h"
 #include "resources/pack_file.h"
 #include "resources/paths.h"
+#include "tests/support/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/lib/pack_writer.h"
 
 namespace {
 
 using velmora::test::ScopedCurrentDir;
+using velmora::test::PutLe32;
 using velmora::test::TempDir;
 using velmora::tools::Bytes;
 using velmora::tools::BuildPackArchive;
 
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes B(std::string_view s) { return velmora::test::ToBytes(s); }
+std::string S(const Bytes& b) { return velmora::test::ToString(b); }
 std::string Data(const CMemFile& f) {
   return f.GetData() ? std::string(reinterpret_cast<const char*>(f.GetData()), f.GetSize()) : "<null>";
-}
-
-void PutLe32(Bytes& b, std::size_t at, DWORD v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<BYTE>(v >> (8 * k));
 }
 
 class MemFileTest : public ::testing::Test {

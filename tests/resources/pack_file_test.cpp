@@ -7,23 +7,21 @@
 #include "platform/file.h"
 #include "resources/pack_file.h"
 #include "resources/paths.h"
+#include "tests/support/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/lib/pack_writer.h"
 
 namespace {
 
 using velmora::test::ScopedCurrentDir;
+using velmora::test::PutLe32;
 using velmora::test::TempDir;
 using velmora::tools::Bytes;
 using velmora::tools::BuildPackArchive;
 using velmora::tools::PackItem;
 
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-void PutLe32(Bytes& b, std::size_t at, DWORD v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<BYTE>(v >> (8 * k));
-}
+Bytes B(std::string_view s) { return velmora::test::ToBytes(s); }
+std::string S(const Bytes& b) { return velmora::test::ToString(b); }
 
 std::size_t OpenDescriptors() {
   std::size_t n = 0;
@@ -168,10 +166,7 @@ TEST_F(PackFileTest, NamesFromDataStayInsideTheGameFolder) {
   root_.Write("secret.txt", "outside");
   root_.Write("bmp.dat", S(BuildPackArchive({{"x.bmp", B("outside archive"), 0}})));
   Write("bmp/own.bmp", B("own"));
-  std::string game = "Z:" + game_.string();
-  for (char& c : game) {
-    if (c == '/') c = '\\';
-  }
+  std::string game = velmora::test::DrivePath(game_);
   EXPECT_EQ(Lookup(game + "\\BMP\\own.bmp"), "own");  // the game's own folder paths work
   EXPECT_EQ(Lookup("bmp\\own.bmp"), "own");
   const std::string refused[] = {

@@ -4,21 +4,14 @@
 
 #include "platform/file.h"
 #include "resources/paths.h"
+#include "tests/support/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using velmora::test::ScopedCurrentDir;
+using velmora::test::DrivePath;
 using velmora::test::TempDir;
-
-// The drive path of a Linux folder, as GetCurrentDirectoryA shows it.
-std::string DrivePath(const std::filesystem::path& p) {
-  std::string s = "Z:" + p.string();
-  for (char& c : s) {
-    if (c == '/') c = '\\';
-  }
-  return s;
-}
 
 class PathsTest : public ::testing::Test {
  protected:
