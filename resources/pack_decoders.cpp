@@ -281,8 +281,18 @@ PackResult DecodeBwt(const BYTE* in, DWORD length, PackBuffer& out) {
   DWORD c[256] = {};
   for (DWORD i = 0; i < n; ++i) ++c[in[i]];
   for (int v = 1; v < 256; ++v) c[v] += c[v - 1];
-  for (DWORD i = n; i-- > 0;) next[--c[in[i]]] = i;
-  if (n > 0) {
+  if (n < (1u << 24)) {
+    // the row and the byte it ends in share one word: one memory access per byte
+    for (DWORD i = n; i-- > 0;) next[--c[in[i]]] = (i << 8) | in[i];
+    if (n > 0) {
+      DWORD p = next[primary];
+      for (DWORD j = 0; j < n; ++j) {
+        result.data[j] = static_cast<BYTE>(p);
+        p = next[p >> 8];
+      }
+    }
+  } else {
+    for (DWORD i = n; i-- > 0;) next[--c[in[i]]] = i;
     DWORD p = next[primary];
     for (DWORD j = 0; j < n; ++j) {
       result.data[j] = in[p];

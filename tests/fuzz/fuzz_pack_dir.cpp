@@ -1,6 +1,6 @@
 // The directory walk of the archive lookup on arbitrary archive bytes: the
-// input is the archive that stands for the folder "bmp", looked up for an entry,
-// a nested entry and a whole load.
+// input is the archive of the folders "bmp" and "bmp\sub", looked up for an
+// entry, a nested entry and a whole load.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +14,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   EnterScratchFolder();
-  std::FILE* f = std::fopen("bmp.dat", "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  // the same bytes stand for "bmp" and for "bmp\sub", so the walk meets them at two levels
+  std::error_code ec;
+  std::filesystem::create_directory("bmp", ec);
+  for (const char* archive : {"bmp.dat", "bmp/sub.dat"}) {
+    std::FILE* f = std::fopen(archive, "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
   for (const char* name : {"bmp\\a.bmp", "BMP\\SUB\\b.bmp"}) {
     PackEntry entry{};
     HANDLE file = OpenPackFile(name, &entry);
