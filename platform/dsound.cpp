@@ -39,6 +39,9 @@ class SecondaryBuffer;
 struct Mixer {
   std::mutex mutex;
   std::vector<SecondaryBuffer*> buffers;  // reserved ahead, so the callback never allocates
+  // Opening and closing the output has its own lock: SDL holds its device
+  // lock around the callback, which takes the mixer's.
+  std::mutex deviceMutex;
   SDL_AudioDeviceID device = 0;
   int deviceUsers = 0;
 };
@@ -401,7 +404,7 @@ void AudioCallback(void*, Uint8* stream, int len) {
 // Opens the SDL output on the first initialised device and closes it with the last.
 bool OpenOutput() {
   Mixer& m = TheMixer();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  std::lock_guard<std::mutex> lock(m.deviceMutex);
   if (m.deviceUsers > 0) {
     ++m.deviceUsers;
     return true;
@@ -426,15 +429,10 @@ bool OpenOutput() {
 
 void CloseOutput() {
   Mixer& m = TheMixer();
-  SDL_AudioDeviceID device = 0;
-  {
-    std::lock_guard<std::mutex> lock(m.mutex);
-    if (m.deviceUsers == 0 || --m.deviceUsers > 0) return;
-    device = m.device;
-    m.device = 0;
-  }
-  // Outside the mixer's lock: closing waits for a running callback.
-  SDL_CloseAudioDevice(device);
+  std::lock_guard<std::mutex> lock(m.deviceMutex);
+  if (m.deviceUsers == 0 || --m.deviceUsers > 0) return;
+  SDL_CloseAudioDevice(m.device);  // waits for a running callback
+  m.device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
