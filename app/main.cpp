@@ -1,4 +1,9 @@
 // The executable only hosts the program's entry point.
+#include "shell/cpu_info.h"
 #include "shell/winmain.h"
+
+// The processor is identified once before the program starts (about 500 ms with
+// a time-stamp counter); only the executable does this, never the tests.
+CCpuInfo g_CpuInfo;
 
 int main(int argc, char** argv) { return RunWinMain(argc, argv); }

@@ -141,8 +141,44 @@ void ResizeFramebuffer(PlatformWindow* w, int width, int height) {
     if (w->texture) SDL_DestroyTexture(w->texture);
     w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, std::max(width, 1),
                                    std::max(height, 1));
-    SDL_RenderSetLogicalSize(w->renderer, std::max(width, 1), std::max(height, 1));
   }
+}
+
+// Where the picture goes in an output of this size: scaled to fit, aspect kept,
+// centred (the rest stays black).
+SDL_Rect Letterbox(int outW, int outH, int w, int h) {
+  if (outW <= 0 || outH <= 0 || w <= 0 || h <= 0) return SDL_Rect{0, 0, w, h};
+  int dw, dh;
+  if (static_cast<long long>(outW) * h <= static_cast<long long>(outH) * w) {
+    dw = outW;
+    dh = static_cast<int>(static_cast<long long>(h) * outW / w);
+  } else {
+    dh = outH;
+    dw = static_cast<int>(static_cast<long long>(w) * outH / h);
+  }
+  return SDL_Rect{(outW - dw) / 2, (outH - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+}
+
+SDL_Rect WindowLetterbox(const PlatformWindow* w) {
+  int ww = w->fbWidth, wh = w->fbHeight;
+  if (w->sdl) SDL_GetWindowSize(w->sdl, &ww, &wh);
+  return Letterbox(ww, wh, w->fbWidth, w->fbHeight);
+}
+
+// A point of the native window (as events give it) to a client point.
+POINT WindowToClient(const PlatformWindow* w, int x, int y) {
+  SDL_Rect r = WindowLetterbox(w);
+  auto scale = [](int v, int from, int to) {
+    long long n = static_cast<long long>(v) * to;
+    return static_cast<LONG>(n >= 0 ? n / from : -((-n + from - 1) / from));
+  };
+  return POINT{scale(x - r.x, r.w, w->fbWidth), scale(y - r.y, r.h, w->fbHeight)};
+}
+
+POINT ClientToWindow(const PlatformWindow* w, int x, int y) {
+  SDL_Rect r = WindowLetterbox(w);
+  return POINT{r.x + static_cast<LONG>(static_cast<long long>(x) * r.w / std::max(w->fbWidth, 1)),
+               r.y + static_cast<LONG>(static_cast<long long>(y) * r.h / std::max(w->fbHeight, 1))};
 }
 
 // Brings the native window in line with the emulated style, place and display mode.
@@ -269,8 +305,9 @@ void TranslateSdlEvent(const SDL_Event& e) {
       PlatformWindow* w = FromSdlId(e.motion.windowID);
       if (!w) return;
       RECT c = ClientScreenRect(w);
-      Sys().cursor = POINT{c.left + e.motion.x, c.top + e.motion.y};
-      PostInputMessage(w, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(e.motion.x, e.motion.y));
+      POINT p = WindowToClient(w, e.motion.x, e.motion.y);
+      Sys().cursor = POINT{c.left + p.x, c.top + p.y};
+      PostInputMessage(w, WM_MOUSEMOVE, MouseKeyFlags(), MAKELPARAM(p.x, p.y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -285,7 +322,8 @@ void TranslateSdlEvent(const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
         default: return;
       }
-      PostInputMessage(w, msg, MouseKeyFlags(), MAKELPARAM(e.button.x, e.button.y));
+      POINT p = WindowToClient(w, e.button.x, e.button.y);
+      PostInputMessage(w, msg, MouseKeyFlags(), MAKELPARAM(p.x, p.y));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -353,12 +391,45 @@ void PresentWindow(HWND window) {
   PlatformWindow* w = Find(window);
   if (!w) return;
   ++Sys().presents;
-  if (!w->renderer || !w->texture || w->framebuffer.empty()) return;
-  SDL_UpdateTexture(w->texture, nullptr, w->framebuffer.data(), w->fbWidth * 4);
-  SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w->renderer);
-  SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-  SDL_RenderPresent(w->renderer);
+  if (!w->sdl || w->framebuffer.empty()) return;
+  if (w->renderer && w->texture) {
+    SDL_UpdateTexture(w->texture, nullptr, w->framebuffer.data(), w->fbWidth * 4);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w->renderer, &ow, &oh);
+    SDL_Rect r = Letterbox(ow, oh, w->fbWidth, w->fbHeight);
+    if (r.x != 0 || r.y != 0 || r.w != ow || r.h != oh) {
+      SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
+      SDL_RenderClear(w->renderer);
+    }
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, &r);
+    SDL_RenderPresent(w->renderer);
+    return;
+  }
+  // Without an accelerated renderer the picture goes straight into the window surface.
+  SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
+  if (!s) return;
+  SDL_Rect r = Letterbox(s->w, s->h, w->fbWidth, w->fbHeight);
+  bool exact = r.x == 0 && r.y == 0 && r.w == w->fbWidth && r.h == w->fbHeight && s->w == r.w && s->h == r.h;
+  if (exact && s->format->format == SDL_PIXELFORMAT_RGB888) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto* dst = static_cast<std::uint8_t*>(s->pixels);
+    const std::size_t row = static_cast<std::size_t>(w->fbWidth) * 4;
+    if (static_cast<std::size_t>(s->pitch) == row) {
+      std::memcpy(dst, w->framebuffer.data(), row * w->fbHeight);
+    } else {
+      for (int y = 0; y < w->fbHeight; ++y)
+        std::memcpy(dst + static_cast<std::size_t>(y) * s->pitch, &w->framebuffer[static_cast<std::size_t>(y) * w->fbWidth], row);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  } else {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(w->framebuffer.data(), w->fbWidth, w->fbHeight, 32,
+                                                          w->fbWidth * 4, SDL_PIXELFORMAT_RGB888);
+    if (!src) return;
+    if (!exact) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_BlitScaled(src, nullptr, s, &r);
+    SDL_FreeSurface(src);
+  }
+  SDL_UpdateWindowSurface(w->sdl);
 }
 
 int PresentCount() { return Sys().presents; }
@@ -432,8 +503,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
     delete w;
     return nullptr;
   }
-  w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
-  if (!w->renderer) w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);
+  // an accelerated renderer scales on the graphics card; without one the window
+  // surface is written directly
+  w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_ACCELERATED);
   Sys().windows.push_back(w);
   platform::UpdateNative(w);
   if (SendMessageA(w, WM_CREATE, 0, 0) == -1) {
@@ -642,13 +714,9 @@ BOOL SetCursorPos(int x, int y) {
     RECT c = platform::ClientScreenRect(w);
     if (x < c.left || y < c.top || x >= c.right || y >= c.bottom) continue;
     int cx = x - c.left, cy = y - c.top;
-    if (w->sdl && w->renderer && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)) {
-      // the game point, scaled like the picture into the native window
-      SDL_Rect vp;
-      float sx = 1, sy = 1;
-      SDL_RenderGetViewport(w->renderer, &vp);
-      SDL_RenderGetScale(w->renderer, &sx, &sy);
-      SDL_WarpMouseInWindow(w->sdl, static_cast<int>((cx + vp.x) * sx), static_cast<int>((cy + vp.y) * sy));
+    if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)) {
+      POINT p = platform::ClientToWindow(w, cx, cy);
+      SDL_WarpMouseInWindow(w->sdl, p.x, p.y);
     }
     platform::PostInputMessage(w, WM_MOUSEMOVE, platform::MouseKeyFlags(), MAKELPARAM(cx, cy));
     break;

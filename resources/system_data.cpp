@@ -6,6 +6,7 @@
 
 #include "platform/file.h"
 #include "scenario/scenario.h"
+#include "sound/sound_channel.h"
 
 SystemData g_SystemData;
 
@@ -32,6 +33,9 @@ void ResetSystemData() {
   g_SystemData.rightClickAction = 1;
   g_SystemData.stopVoiceOnClick = 1;
   g_SystemData.windowTransparency = 40;
+  CBgmChannel::StoreMasterVolume(50);
+  CSeChannel::StoreMasterVolume(50);
+  CVoiceChannel::StoreMasterVolume(50);
 }
 
 void ReadSystemData() {
@@ -41,6 +45,7 @@ void ReadSystemData() {
   if (!f) return;
   std::fread(&g_SystemData, 1, sizeof g_SystemData, f);
   std::fclose(f);
+  CBgmChannel::StoreMasterVolume(g_SystemData.bgmVolume);
   if (g_Scenario) {
     g_Scenario->skipEffects = g_SystemData.skipEffects;
     g_Scenario->autoMode = g_SystemData.autoMode;

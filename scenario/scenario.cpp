@@ -1,10 +1,17 @@
 #include "scenario/scenario.h"
 
+#include "graphics/dib.h"
+
 CScenario* g_Scenario = nullptr;
+CDib* g_ScreenSnapshot = nullptr;
 
 CScenario::CScenario(HWND window) : hwnd(window) {}
 
-CScenario::~CScenario() { delete[] messageText; }
+CScenario::~CScenario() {
+  delete[] messageText;
+  delete g_ScreenSnapshot;
+  g_ScreenSnapshot = nullptr;
+}
 
 std::int16_t CScenario::GetShakeOffset(int) { return shakeAmplitude; }
 

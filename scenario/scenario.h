@@ -7,6 +7,8 @@
 
 #include "platform/types.h"
 
+class CDib;
+
 class CScenario {
  public:
   explicit CScenario(HWND window);
@@ -81,3 +83,6 @@ class CScenario {
 };
 
 extern CScenario* g_Scenario;
+// The game screen captured before a menu screen opens; whoever captures a new
+// one deletes the old one.
+extern CDib* g_ScreenSnapshot;

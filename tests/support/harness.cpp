@@ -1,0 +1,104 @@
+#include "tests/support/harness.h"
+
+#include <cstdlib>
+
+#include "shell/game_main.h"
+#include "shell/winmain.h"
+
+namespace velmora::test {
+
+Harness::Harness() {
+  // every harness has its own single-instance lock, so tests may run side by side
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+    hadRuntime_ = true;
+    oldRuntime_ = r;
+  }
+  setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+  platform::ResetWindowSystem();
+}
+
+Harness::~Harness() {
+  if (running()) Shutdown();
+  cwd_.reset();
+  platform::ResetWindowSystem();
+  if (hadRuntime_)
+    setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+bool Harness::Start() {
+  cwd_ = std::make_unique<ScopedCurrentDir>(dir_.path());
+  int code = 0;
+  started_ = WinMainStartUp(nullptr, SW_SHOWNORMAL, &code);
+  if (!started_) {
+    quit_ = true;
+    exitCode_ = code;
+  }
+  return started_;
+}
+
+HWND Harness::window() const { return FindWindowA(kWindowClassName, kWindowTitle); }
+
+int Harness::RunFrames(int n) {
+  int frames = 0;
+  int passes = 0;
+  while (running() && frames < n && passes < n * 1000 + 1000) {
+    ++passes;
+    switch (WinMainPump(&exitCode_)) {
+      case PumpResult::kQuit: quit_ = true; break;
+      case PumpResult::kFrame: ++frames; break;
+      case PumpResult::kIdle: return frames;
+      case PumpResult::kMessage: break;
+    }
+  }
+  return frames;
+}
+
+void Harness::Pump() {
+  for (int i = 0; i < 10000 && running(); ++i) {
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (WinMainPump(&exitCode_) == PumpResult::kQuit) quit_ = true;
+  }
+}
+
+int Harness::Shutdown() {
+  if (!started_) return exitCode_;
+  if (HWND w = window()) DestroyWindow(w);
+  for (int i = 0; i < 10000 && running(); ++i)
+    if (WinMainPump(&exitCode_) == PumpResult::kQuit) quit_ = true;
+  return exitCode_;
+}
+
+void Harness::Input(UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::PostInputMessage(window(), message, wParam, lParam);
+}
+
+void Harness::Key(int vk, bool down) { Input(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk)); }
+
+void Harness::AltKey(int vk) {
+  constexpr LPARAM kAlt = 1L << 29;
+  Input(WM_SYSKEYDOWN, VK_MENU, kAlt);
+  Input(WM_SYSKEYDOWN, static_cast<WPARAM>(vk), kAlt);
+  Input(WM_SYSKEYUP, static_cast<WPARAM>(vk), kAlt | (1L << 30) | static_cast<LPARAM>(1u << 31));
+  Input(WM_SYSKEYUP, VK_MENU, (1L << 30) | static_cast<LPARAM>(1u << 31));
+}
+
+void Harness::Wheel(int delta) {
+  Input(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
+}
+
+LRESULT Harness::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessageA(window(), message, wParam, lParam);
+}
+
+platform::FramebufferView Harness::Framebuffer() const { return platform::WindowFramebuffer(window()); }
+
+std::uint32_t Harness::WindowPixel(int x, int y) const {
+  platform::FramebufferView fb = Framebuffer();
+  if (!fb.pixels || x < 0 || y < 0 || x >= fb.width || y >= fb.height) return 0;
+  return fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
+}
+
+}  // namespace velmora::test
