@@ -109,6 +109,7 @@ TEST(Shell, SettingsAreReadIntoTheScenarioAndFullScreenAtStart) {
 TEST(Shell, CloseAsksAndCancelKeepsRunning) {
   Harness h;
   ASSERT_TRUE(h.Start());
+  h.boxes().Clear();  // whatever start-up had to report
   h.boxes().SetAnswer(IDCANCEL);
   PostMessageA(h.window(), WM_CLOSE, 0, 0);
   h.AltKey(VK_F4);
