@@ -40,12 +40,11 @@ int CPixelBufMmx::BltBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, const RE
 int CPixelBufMmx::BltAlphaBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, const RECT* srcRect,
                                 const int* size, RECT* clip) {
   BuildAlphaWeightTables(w1, w2);
-  const AlphaWeightTables& t = g_AlphaWeightTables;
   // a clear source pixel keeps the destination in unscaled blits only
   return RunBlt(
       *this, src, x, y, srcRect, size, clip,
-      [&t](std::uint32_t* d, const std::uint32_t* s, int n, bool scaled) {
-        kernel::AlphaBlendRow(d, s, n, t, !scaled);
+      [](std::uint32_t* d, const std::uint32_t* s, int n, bool scaled) {
+        kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, !scaled);
       },
-      [&t](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, t); });
+      [](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, g_AlphaWeightTables); });
 }

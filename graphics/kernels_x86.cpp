@@ -39,9 +39,8 @@ int CPixelBufX86::BltBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, const RE
 int CPixelBufX86::BltAlphaBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, const RECT* srcRect,
                                 const int* size, RECT* clip) {
   BuildAlphaWeightTables(w1, w2);
-  const AlphaWeightTables& t = g_AlphaWeightTables;
   return RunBlt(
       *this, src, x, y, srcRect, size, clip,
-      [&t](std::uint32_t* d, const std::uint32_t* s, int n, bool) { kernel::AlphaBlendRow(d, s, n, t, false); },
-      [&t](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, t); });
+      [](std::uint32_t* d, const std::uint32_t* s, int n, bool) { kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, false); },
+      [](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, g_AlphaWeightTables); });
 }
