@@ -29,7 +29,8 @@ void CDibLoadQueue::Run() {
     bool have = false;
     {
       std::lock_guard<std::mutex> g(lock_);
-      if (!requests_.empty()) {
+      // checked again under the lock: nothing is taken once the queue was stopped
+      if (running_.load() && !requests_.empty()) {
         req = std::move(requests_.front());
         requests_.pop_front();
         ++loading_;

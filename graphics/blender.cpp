@@ -1,0 +1,368 @@
+#include "graphics/blender.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/dib.h"
+
+CBlender* g_Blender = nullptr;
+
+namespace {
+
+using Px = std::uint8_t;  // one pixel as bytes B, G, R, A
+
+int S16(int v) { return static_cast<std::int16_t>(v); }
+unsigned U16(int v) { return static_cast<std::uint16_t>(v); }
+Px Sat(unsigned v) { return static_cast<Px>(v > 255 ? 255 : v); }
+
+// Calls f(d, s) for every pixel pair of the two rectangles that lies inside
+// both surfaces; d and s point to the four bytes of each pixel.
+template <class F>
+void ForPairs(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, F f) {
+  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
+  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return;
+  for (int j = 0; j < h; ++j) {
+    Px* d = reinterpret_cast<Px*>(dst->PixelAt(x, y + j));
+    Px* s = reinterpret_cast<Px*>(src->PixelAt(sx, sy + j));
+    for (int i = 0; i < w; ++i, d += 4, s += 4) f(d, s);
+  }
+}
+
+// The shared shape of the simple operations: level 0 draws nothing, a level
+// above 255 copies when the operation has that fallback, otherwise f per pixel.
+template <class F>
+bool Simple(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level, bool fallback, F f) {
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (fallback && L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
+  ForPairs(dst, x, y, src, sx, sy, w, h, [&](Px* d, Px* s) { f(d, s, L); });
+  return true;
+}
+
+unsigned DodgeChannel(unsigned d, unsigned s) {
+  if (s == 255) return 255;
+  const unsigned v = d * 255 / (255 - s);
+  return v > 254 ? 255 : v;
+}
+
+unsigned ScreenChannel(unsigned d, unsigned s) { return 255 - (((255 - s) * (255 - d)) >> 8); }
+
+// The stepping of a stretched draw along one side: source start, whole step,
+// remainder and running error, already advanced past the clipped pixels.
+struct Stepper {
+  long long pos, step, rem, den, err;
+  void Next() {
+    pos += step;
+    err += rem;
+    if (err >= 0) {
+      ++pos;
+      err -= den;
+    }
+  }
+};
+
+Stepper MakeStepper(int start, int srcLen, int dstLen, int skip) {
+  Stepper st{start, srcLen / dstLen, srcLen % dstLen, dstLen, -static_cast<long long>(dstLen) - 1};
+  for (int i = 0; i < skip; ++i) st.Next();
+  return st;
+}
+
+// Walks a stretched draw: f(dstPixel, srcPixel, errX, errY) per destination
+// pixel. The destination is limited to the screen (800 x 600) and to its
+// surface; source reads stay inside the source surface.
+template <class F>
+bool Stretched(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh, int level, F f) {
+  x = S16(x), y = S16(y), w = S16(w), h = S16(h), sx = S16(sx), sy = S16(sy), sw = S16(sw), sh = S16(sh);
+  const unsigned L = U16(level);
+  if (L == 0 || w <= 0 || h <= 0) return false;
+  if (!dst || !src || !dst->GetBits() || !src->GetBits()) return true;
+  const int skipX = x < 0 ? -x : 0, skipY = y < 0 ? -y : 0;
+  x += skipX, y += skipY;
+  int cols = std::min({w - skipX, 800 - x, dst->GetWidth() - x});
+  int rowsN = std::min({h - skipY, 600 - y, dst->GetHeight() - y});
+  if (cols <= 0 || rowsN <= 0) return true;
+  Stepper rowStep = MakeStepper(sy, sh, h, skipY);
+  const Stepper colStart = MakeStepper(sx, sw, w, skipX);
+  const int srcW = src->GetWidth(), srcH = src->GetHeight();
+  for (int j = 0; j < rowsN; ++j, rowStep.Next()) {
+    const int sr = static_cast<int>(std::clamp<long long>(rowStep.pos, 0, srcH - 1));
+    Px* d = reinterpret_cast<Px*>(dst->PixelAt(x, y + j));
+    Stepper c = colStart;
+    for (int i = 0; i < cols; ++i, c.Next(), d += 4) {
+      const int sc = static_cast<int>(std::clamp<long long>(c.pos, 0, srcW - 1));
+      f(d, reinterpret_cast<Px*>(src->PixelAt(sc, sr)), sc, sr, c, rowStep, L);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CBlender::AddLevel(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned L) {
+    for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + ((L * s[c]) >> 8));
+    d[3] = 0;
+    s[3] = 0;
+  });
+}
+
+bool CBlender::AddLevel2(CDib* dst, int x, int y, CDib* src1, CDib* src2, int sx, int sy, int w, int h,
+                         int level) {
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (L >= 256) return CopyDib(dst, S16(x), S16(y), src1, S16(sx), S16(sy), S16(w), S16(h));
+  int X = S16(x), Y = S16(y), SX = S16(sx), SY = S16(sy), W = S16(w), H = S16(h);
+  // both sources are read at (sx, sy): clip against each
+  if (!ClipDibPair(dst, &X, &Y, src1, &SX, &SY, &W, &H)) return true;
+  if (!ClipDibPair(dst, &X, &Y, src2, &SX, &SY, &W, &H)) return true;
+  for (int j = 0; j < H; ++j) {
+    Px* d = reinterpret_cast<Px*>(dst->PixelAt(X, Y + j));
+    const Px* a = reinterpret_cast<const Px*>(src1->PixelAt(SX, SY + j));
+    const Px* b = reinterpret_cast<const Px*>(src2->PixelAt(SX, SY + j));
+    for (int i = 0; i < W * 4; i += 4)
+      for (int c = 0; c < 3; ++c) d[i + c] = Sat(d[i + c] + ((L * b[i + c]) >> 8) + ((L * a[i + c]) >> 8));
+  }
+  return true;
+}
+
+bool CBlender::Multiply(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned L) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(((L * ((s[c] * d[c]) >> 8)) >> 8) + (((255 - L) * d[c]) >> 8));
+  });
+}
+
+bool CBlender::MultiplyAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, false, [](Px* d, Px* s, unsigned L) {
+    const int a = s[3];
+    if (a == 0) return;
+    for (int c = 0; c < 3; ++c) {
+      const int m = ((((s[c] * a) >> 8) * d[c]) >> 8) + (((255 - a) * d[c]) >> 8);
+      // levels above 255 are used as they are; the byte keeps the low bits
+      const long long v = ((static_cast<long long>(L) * m) >> 8) + (((255 - static_cast<long long>(L)) * d[c]) >> 8);
+      d[c] = static_cast<Px>(v);
+    }
+  });
+}
+
+bool CBlender::Dodge(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(DodgeChannel(d[c], s[c]));
+    d[3] = 0;
+    s[3] = 0;
+  });
+}
+
+bool CBlender::DodgeAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    if (s[3] == 0) return;
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(DodgeChannel(d[c], s[c]));
+    d[3] = 0;
+  });
+}
+
+bool CBlender::AddSat(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + s[c]);
+    d[3] = 0;
+    s[3] = 0;
+  });
+}
+
+bool CBlender::AddAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  // levels above 255 strengthen the glow
+  return Simple(dst, x, y, src, sx, sy, w, h, level, false, [](Px* d, Px* s, unsigned L) {
+    const unsigned a = s[3];
+    if (a == 0) return;
+    for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + ((L * ((s[c] * a) >> 8)) >> 8));
+    d[3] = 0;
+  });
+}
+
+bool CBlender::Screen(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(ScreenChannel(d[c], s[c]));
+    d[3] = 0;
+    s[3] = 0;
+  });
+}
+
+bool CBlender::ScreenAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    if (s[3] == 0) return;
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(ScreenChannel(d[c], s[c]));
+    d[3] = 0;
+  });
+}
+
+bool CBlender::Overlay(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
+    for (int c = 0; c < 3; ++c) {
+      const int dv = d[c], sv = s[c];
+      d[c] = static_cast<Px>(dv < 128 ? (2 * dv * sv) / 255 : 2 * (dv + sv - (dv * sv) / 255) - 255);
+    }
+  });
+}
+
+bool CBlender::CopyRaw(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h) {
+  std::uint32_t* d = dst ? dst->PixelAt(S16(x), S16(y)) : nullptr;
+  const std::uint32_t* s = src ? src->PixelAt(S16(sx), S16(sy)) : nullptr;
+  if (!d || !s) return true;
+  // consecutive pixels in memory order, never past the end of either surface
+  const long long want = static_cast<long long>(S16(w)) * S16(h);
+  const long long dLeft = static_cast<long long>(dst->GetWidth()) * dst->GetHeight() -
+                          (static_cast<long long>(S16(y)) * dst->GetWidth() + S16(x));
+  const long long sLeft = static_cast<long long>(src->GetWidth()) * src->GetHeight() -
+                          (static_cast<long long>(S16(sy)) * src->GetWidth() + S16(sx));
+  const long long n = std::min({want, dLeft, sLeft});
+  if (n > 0) std::memmove(d, s, static_cast<std::size_t>(n) * 4);
+  return true;
+}
+
+bool CBlender::BlendAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int) {
+  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
+  if (x < 0) {
+    sx -= x;
+    w += x;
+    x = 0;
+  }
+  if (x + w > 800) w = 800 - x;
+  ForPairs(dst, x, y, src, sx, sy, w, h, [](Px* d, Px* s) {
+    const unsigned a = s[3];
+    if (a == 0) return;
+    if (d[0] && d[1] && d[2]) {
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>((d[c] * (256 - a) + s[c] * a) >> 8);
+      d[3] = 255;
+    } else {
+      // deliberately a copy: window frames are built by drawing over black
+      d[0] = s[0], d[1] = s[1], d[2] = s[2];
+      d[3] = static_cast<Px>(a);
+    }
+  });
+  return true;
+}
+
+bool CBlender::AddStretch(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh,
+                          int level) {
+  return Stretched(dst, x, y, w, h, src, sx, sy, sw, sh, level,
+                   [](Px* d, Px* s, int, int, const Stepper&, const Stepper&, unsigned) {
+                     for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + s[c]);
+                     d[3] = 0;
+                     s[3] = 0;
+                   });
+}
+
+bool CBlender::AddAlphaStretch(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh,
+                               int level) {
+  return Stretched(dst, x, y, w, h, src, sx, sy, sw, sh, level,
+                   [](Px* d, Px* s, int, int, const Stepper&, const Stepper&, unsigned L) {
+                     const unsigned a = s[3];
+                     if (a == 0) return;
+                     for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + ((L * ((s[c] * a) >> 8)) >> 8));
+                     d[3] = 0;
+                   });
+}
+
+bool CBlender::StretchSmooth(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh,
+                             int level) {
+  const int srcW = src ? src->GetWidth() : 0, srcH = src ? src->GetHeight() : 0;
+  return Stretched(dst, x, y, w, h, src, sx, sy, sw, sh, level,
+                   [&](Px* d, Px*, int scol, int srow, const Stepper& cx, const Stepper& cy, unsigned L) {
+                     // the stepping errors say how far the sample lies towards the next pixel
+                     const long long fx = std::clamp<long long>((cx.err + cx.den + 1) * 256 / cx.den, 0, 256);
+                     const long long fy = std::clamp<long long>((cy.err + cy.den + 1) * 256 / cy.den, 0, 256);
+                     const Px* p00 = reinterpret_cast<const Px*>(src->PixelAt(scol, srow));
+                     const Px* p10 = reinterpret_cast<const Px*>(src->PixelAt(std::min(scol + 1, srcW - 1), srow));
+                     const Px* p01 = reinterpret_cast<const Px*>(src->PixelAt(scol, std::min(srow + 1, srcH - 1)));
+                     const Px* p11 = reinterpret_cast<const Px*>(
+                         src->PixelAt(std::min(scol + 1, srcW - 1), std::min(srow + 1, srcH - 1)));
+                     long long v[4];
+                     for (int c = 0; c < 4; ++c)
+                       v[c] = (p00[c] * (256 - fx) * (256 - fy) + p10[c] * fx * (256 - fy) + p01[c] * (256 - fx) * fy +
+                               p11[c] * fx * fy) >>
+                              16;
+                     const long long t = std::min<long long>((L * v[3]) >> 8, 255);
+                     for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>((v[c] * t + d[c] * (255 - t)) / 255);
+                   });
+}
+
+bool CBlender::BlurCross(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
+  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
+  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
+  const int srcW = src->GetWidth(), srcH = src->GetHeight();
+  auto at = [&](int c, int r) { return reinterpret_cast<const Px*>(src->PixelAt(std::min(c, srcW - 1), r)); };
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      const int col = sx + j, row = sy + i;
+      unsigned sum[3] = {0, 0, 0};
+      for (unsigned k = 0; k < L; ++k) {
+        const int t = static_cast<int>(k / 2);
+        const Px* p = at(col + t, row);  // taps past the last column read the last column
+        const Px* top = at(col, sy);
+        const Px* down = row + t < srcH ? at(col, row + t) : nullptr;
+        const Px* up = row - t >= 0 ? at(col, row - t) : nullptr;
+        for (int c = 0; c < 3; ++c) {
+          sum[c] += down ? p[c] + down[c] : 2u * top[c];
+          sum[c] += up ? p[c] + up[c] : 2u * top[c];
+        }
+      }
+      Px* d = reinterpret_cast<Px*>(dst->PixelAt(x + j, y + i));
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(sum[c] / (4 * L));
+      d[3] = 0;
+      reinterpret_cast<Px*>(src->PixelAt(col, row))[3] = 0;
+    }
+  return true;
+}
+
+bool CBlender::BlurH(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
+  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
+  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
+  const int srcW = src->GetWidth();
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      const int col = sx + j, row = sy + i;
+      unsigned sum[3] = {0, 0, 0};
+      for (unsigned k = 0; k < L; ++k) {
+        int c2 = (k % 2 == 0) ? col - static_cast<int>(k / 2 + 1) : col + static_cast<int>(k / 2);
+        if (c2 < 0 || c2 >= srcW) c2 = col;
+        const Px* p = reinterpret_cast<const Px*>(src->PixelAt(c2, row));
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      }
+      Px* d = reinterpret_cast<Px*>(dst->PixelAt(x + j, y + i));
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(sum[c] / L);
+      d[3] = 0;
+      reinterpret_cast<Px*>(src->PixelAt(col, row))[3] = 0;
+    }
+  return true;
+}
+
+bool CBlender::BlurV(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
+  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
+  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
+  const int srcH = src->GetHeight();
+  for (int i = 0; i < h; ++i)
+    for (int j = 0; j < w; ++j) {
+      const int col = sx + j, row = sy + i;
+      unsigned sum[3] = {0, 0, 0};
+      for (unsigned k = 0; k < L; ++k) {
+        int r2 = (k % 2 == 0) ? row - static_cast<int>(k / 2) : row + static_cast<int>(k / 2);
+        if (r2 < 0 || r2 >= srcH) r2 = sy;
+        const Px* p = reinterpret_cast<const Px*>(src->PixelAt(col, r2));
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+      }
+      Px* d = reinterpret_cast<Px*>(dst->PixelAt(x + j, y + i));
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(sum[c] / L);
+      d[3] = 0;
+      reinterpret_cast<Px*>(src->PixelAt(col, row))[3] = 0;
+    }
+  return true;
+}

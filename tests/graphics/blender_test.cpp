@@ -1,0 +1,201 @@
+#include "graphics/blender.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics/dib.h"
+#include "tests/graphics/surface_util.h"
+
+using velmora::test::MakePattern;
+using velmora::test::MakeSurface;
+using velmora::test::RowOf;
+
+namespace {
+
+using Method = bool (CBlender::*)(CDib*, int, int, CDib*, int, int, int, int, int);
+
+struct OneCase {
+  const char* name;
+  Method op;
+  int level;
+  std::uint32_t s, d;
+  std::uint32_t want;     // destination after
+  std::uint32_t srcAfter; // source after
+};
+
+}  // namespace
+
+// One source pixel over one destination pixel, hand-computed.
+TEST(Blender, PixelResults) {
+  const OneCase cases[] = {
+      // d + (level * s >> 8), both fourth bytes cleared
+      {"AddLevel", &CBlender::AddLevel, 128, 0x7F204060, 0x33102030, 0x00204060, 0x00204060},
+      {"AddLevel sat", &CBlender::AddLevel, 255, 0x00FFFFFF, 0x00808080, 0x00FFFFFF, 0x00FFFFFF},
+      {"AddLevel 256 copies", &CBlender::AddLevel, 256, 0x7F204060, 0x33102030, 0x7F204060, 0x7F204060},
+      // (255*((255*d)>>8))>>8 for a white source: d = 0x80 -> (255*127)>>8 = 126
+      {"Multiply white", &CBlender::Multiply, 255, 0x00FFFFFF, 0x44808080, 0x447E7E7E, 0x00FFFFFF},
+      {"Multiply black", &CBlender::Multiply, 255, 0x00000000, 0x44808080, 0x44000000, 0},
+      // level 128 over black source: ((127 * 0x80) >> 8) = 63
+      {"Multiply half", &CBlender::Multiply, 128, 0x00000000, 0x00808080, 0x003F3F3F, 0},
+      {"MultiplyAlpha clear", &CBlender::MultiplyAlpha, 255, 0x00000000, 0x12808080, 0x12808080, 0},
+      // a = 255, s = 0: m = (0 * d) + (0 * d >> 8) = 0; new = 0 + 0
+      {"MultiplyAlpha", &CBlender::MultiplyAlpha, 255, 0xFF000000, 0x12808080, 0x12000000, 0xFF000000},
+      // d * 255 / (255 - s): 0x40*255/(255-0x80) = 128; s = 255 -> 255; 200*255/155 > 254 -> 255
+      {"Dodge", &CBlender::Dodge, 1, 0x7FFF8080, 0x11C84040, 0x00FF8080, 0x00FF8080},
+      {"DodgeAlpha clear", &CBlender::DodgeAlpha, 1, 0x00FF8080, 0x11C84040, 0x11C84040, 0x00FF8080},
+      {"DodgeAlpha", &CBlender::DodgeAlpha, 1, 0x01FF8080, 0x11C84040, 0x00FF8080, 0x01FF8080},
+      {"AddSat", &CBlender::AddSat, 9, 0x11F00102, 0x22203040, 0x00FF3142, 0x00F00102},
+      // a = 255, s = 255, level 255: adds 253
+      {"AddAlpha full", &CBlender::AddAlpha, 255, 0xFFFFFFFF, 0x44000102, 0x00FDFEFF, 0xFFFFFFFF},
+      {"AddAlpha clear", &CBlender::AddAlpha, 255, 0x00FFFFFF, 0x44000102, 0x44000102, 0x00FFFFFF},
+      // level 512 doubles: (512 * ((0x80*0xFF)>>8)) >> 8 = 254
+      {"AddAlpha strong", &CBlender::AddAlpha, 512, 0xFF808080, 0x00000000, 0x00FEFEFE, 0xFF808080},
+      // 255 - ((255-s)*(255-d) >> 8): s = d = 0x80 -> 255 - (127*127 >> 8) = 192
+      {"Screen", &CBlender::Screen, 1, 0x55808080, 0x66808080, 0x00C0C0C0, 0x00808080},
+      {"ScreenAlpha", &CBlender::ScreenAlpha, 1, 0x55808080, 0x66808080, 0x00C0C0C0, 0x55808080},
+      {"ScreenAlpha clear", &CBlender::ScreenAlpha, 1, 0x00808080, 0x66808080, 0x66808080, 0x00808080},
+      // d = 128, s = 0 -> 1; d = 255, s = 255 -> 255; d = 64, s = 255 -> 128
+      {"Overlay", &CBlender::Overlay, 1, 0x9900FF00 | 0xFF, 0x77804000 | 0xFF, 0x770180FF, 0x9900FFFF},
+      // over a pixel with a zero channel the source is copied with its alpha
+      {"BlendAlpha copy", &CBlender::BlendAlpha, 0, 0x80102030, 0xFF000000 | 0x00FF00FF, 0x80102030, 0x80102030},
+      // (d * (256 - a) + s * a) >> 8 with a = 128, fourth byte 255
+      {"BlendAlpha mix", &CBlender::BlendAlpha, 0, 0x80FFFFFF, 0x00010101, 0xFF808080, 0x80FFFFFF},
+      {"BlendAlpha clear", &CBlender::BlendAlpha, 0, 0x00FFFFFF, 0x00010101, 0x00010101, 0x00FFFFFF},
+  };
+  CBlender blender;
+  for (const OneCase& c : cases) {
+    auto src = MakeSurface(1, 1, c.s);
+    auto dst = MakeSurface(1, 1, c.d);
+    (blender.*c.op)(dst.get(), 0, 0, src.get(), 0, 0, 1, 1, c.level);
+    EXPECT_EQ(dst->GetPixel(0, 0), c.want) << c.name << std::hex << " got 0x" << dst->GetPixel(0, 0);
+    EXPECT_EQ(src->GetPixel(0, 0), c.srcAfter) << c.name;
+  }
+}
+
+TEST(Blender, LevelZeroDrawsNothingAndReturnsFalse) {
+  CBlender blender;
+  const Method ops[] = {&CBlender::AddLevel, &CBlender::Multiply, &CBlender::MultiplyAlpha, &CBlender::Dodge,
+                        &CBlender::DodgeAlpha, &CBlender::AddSat,   &CBlender::AddAlpha,      &CBlender::Screen,
+                        &CBlender::ScreenAlpha, &CBlender::Overlay, &CBlender::BlurCross,     &CBlender::BlurH,
+                        &CBlender::BlurV};
+  for (Method op : ops) {
+    auto src = MakeSurface(2, 2, 0xFFFFFFFF);
+    auto dst = MakeSurface(2, 2, 0x12345678);
+    EXPECT_FALSE((blender.*op)(dst.get(), 0, 0, src.get(), 0, 0, 2, 2, 0));
+    EXPECT_FALSE((blender.*op)(dst.get(), 0, 0, src.get(), 0, 0, 2, 2, 0x10000));
+    EXPECT_EQ(dst->GetPixel(1, 1), 0x12345678u);
+    EXPECT_EQ(src->GetPixel(1, 1), 0xFFFFFFFFu);
+  }
+  auto src = MakeSurface(2, 2, 0xFFFFFFFF);
+  auto dst = MakeSurface(2, 2, 0x12345678);
+  EXPECT_FALSE(blender.AddLevel2(dst.get(), 0, 0, src.get(), src.get(), 0, 0, 2, 2, 0));
+  EXPECT_FALSE(blender.AddStretch(dst.get(), 0, 0, 2, 2, src.get(), 0, 0, 2, 2, 0));
+  EXPECT_FALSE(blender.AddAlphaStretch(dst.get(), 0, 0, 2, 2, src.get(), 0, 0, 2, 2, 0));
+  EXPECT_FALSE(blender.AddStretch(dst.get(), 0, 0, 0, 2, src.get(), 0, 0, 2, 2, 5));
+  EXPECT_EQ(dst->GetPixel(0, 0), 0x12345678u);
+}
+
+TEST(Blender, AddLevel2AddsBothSources) {
+  CBlender blender;
+  auto a = MakeSurface(1, 1, 0x00404040);
+  auto b = MakeSurface(1, 1, 0x00808080);
+  auto dst = MakeSurface(1, 1, 0x55101010);
+  EXPECT_TRUE(blender.AddLevel2(dst.get(), 0, 0, a.get(), b.get(), 0, 0, 1, 1, 128));
+  EXPECT_EQ(dst->GetPixel(0, 0), 0x55707070u);  // 0x10 + 0x40 + 0x20
+  blender.AddLevel2(dst.get(), 0, 0, a.get(), b.get(), 0, 0, 1, 1, 256);
+  EXPECT_EQ(dst->GetPixel(0, 0), 0x00404040u);  // a copy of the first source
+}
+
+// Rectangles reaching outside either surface draw only their inside part.
+TEST(Blender, OperationsClipToBothSurfaces) {
+  CBlender blender;
+  auto src = MakeSurface(3, 3, 0xFF101010);
+  auto dst = MakeSurface(3, 3, 0x00000001);
+  EXPECT_TRUE(blender.AddAlpha(dst.get(), 2, -1, src.get(), 0, 0, 10, 10, 256));
+  // dst (2, 0) and (2, 1) take src (0, 1) and (0, 2)
+  // (256 * ((0x10 * 255) >> 8)) >> 8 = 15 added
+  EXPECT_EQ(RowOf(*dst, 0), (std::vector<std::uint32_t>{1, 1, 0x000F0F10}));
+  EXPECT_EQ(RowOf(*dst, 1), (std::vector<std::uint32_t>{1, 1, 0x000F0F10}));
+  EXPECT_EQ(RowOf(*dst, 2), (std::vector<std::uint32_t>{1, 1, 1}));
+  // 16-bit coordinates: 65536 + 1 is 1
+  auto dst2 = MakeSurface(3, 1, 0x00000001);
+  blender.AddSat(dst2.get(), 0x10001, 0, src.get(), 0, 0, 1, 1, 1);
+  EXPECT_EQ(RowOf(*dst2, 0), (std::vector<std::uint32_t>{1, 0x00101011, 1}));
+  // raw copies stop at the end of either surface
+  auto big = MakeSurface(4, 4, 7);
+  EXPECT_TRUE(blender.CopyRaw(dst2.get(), 1, 0, big.get(), 0, 0, 4, 4));
+  EXPECT_EQ(RowOf(*dst2, 0), (std::vector<std::uint32_t>{1, 7, 7}));
+}
+
+TEST(Blender, BlendAlphaClipsHorizontallyToTheScreen) {
+  CBlender blender;
+  auto src = MakePattern(4, 1, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x + 1); });
+  auto dst = MakeSurface(4, 1, 0);
+  blender.BlendAlpha(dst.get(), -2, 0, src.get(), 0, 0, 4, 1);
+  EXPECT_EQ(RowOf(*dst, 0), (std::vector<std::uint32_t>{0xFF000003, 0xFF000004, 0, 0}));
+  auto wide = MakeSurface(810, 1, 0);
+  auto row = MakeSurface(20, 1, 0xFF0000AA);
+  blender.BlendAlpha(wide.get(), 795, 0, row.get(), 0, 0, 20, 1);
+  EXPECT_EQ(wide->GetPixel(799, 0), 0xFF0000AAu);
+  EXPECT_EQ(wide->GetPixel(800, 0), 0u);
+}
+
+TEST(Blender, StretchedDrawsStepAndClip) {
+  CBlender blender;
+  auto src = MakePattern(4, 1, [](int x, int) { return 0x00000010u * static_cast<std::uint32_t>(x + 1) | 0x7F000000; });
+  auto dst = MakeSurface(8, 1, 0x00000001);
+  EXPECT_TRUE(blender.AddStretch(dst.get(), 0, 0, 8, 1, src.get(), 0, 0, 4, 1, 1));
+  // columns 0, 0, 0, 1, 1, 2, 2, 3; fourth bytes of both cleared
+  EXPECT_EQ(RowOf(*dst, 0), (std::vector<std::uint32_t>{0x11, 0x11, 0x11, 0x21, 0x21, 0x31, 0x31, 0x41}));
+  EXPECT_EQ(src->GetPixel(0, 0), 0x10u);
+  auto dst2 = MakeSurface(8, 1, 0x00000001);
+  blender.AddStretch(dst2.get(), -3, 0, 8, 1, src.get(), 0, 0, 4, 1, 1);
+  EXPECT_EQ(RowOf(*dst2, 0), (std::vector<std::uint32_t>{0x21, 0x21, 0x31, 0x31, 0x41, 1, 1, 1}));
+
+  auto glow = MakeSurface(1, 1, 0xFF808080);
+  auto dst3 = MakeSurface(2, 2, 0);
+  blender.AddAlphaStretch(dst3.get(), 0, 0, 2, 2, glow.get(), 0, 0, 1, 1, 255);
+  EXPECT_EQ(dst3->GetPixel(1, 1), 0x007E7E7Eu);  // (255 * ((128 * 255) >> 8)) >> 8
+  // never past the surface, nor the screen
+  auto small = MakeSurface(3, 3, 0);
+  blender.AddAlphaStretch(small.get(), 1, 1, 50, 50, glow.get(), 0, 0, 1, 1, 255);
+  EXPECT_EQ(small->GetPixel(2, 2), 0x007E7E7Eu);
+  EXPECT_EQ(small->GetPixel(0, 0), 0u);
+}
+
+TEST(Blender, Blurs) {
+  CBlender blender;
+  // a flat picture stays flat, and every fourth byte read or written is cleared
+  auto flat = MakeSurface(6, 5, 0x7F402010);
+  auto out = MakeSurface(6, 5, 0xFFFFFFFF);
+  EXPECT_TRUE(blender.BlurCross(out.get(), 0, 0, flat.get(), 0, 0, 6, 5, 28));
+  EXPECT_EQ(out->GetPixel(5, 4), 0x00402010u);
+  EXPECT_EQ(flat->GetPixel(5, 4), 0x00402010u);
+  // one tap: t = 0, the four samples are the pixel itself
+  auto pat = MakePattern(3, 1, [](int x, int) { return static_cast<std::uint32_t>(x * 0x30); });
+  auto out1 = MakeSurface(3, 1, 0);
+  blender.BlurCross(out1.get(), 0, 0, pat.get(), 0, 0, 3, 1, 1);
+  EXPECT_EQ(RowOf(*out1, 0), RowOf(*pat, 0));
+  // horizontal, two taps: the left neighbour (itself at the edge) and the pixel
+  auto outH = MakeSurface(3, 1, 0);
+  blender.BlurH(outH.get(), 0, 0, pat.get(), 0, 0, 3, 1, 2);
+  EXPECT_EQ(RowOf(*outH, 0), (std::vector<std::uint32_t>{0x00, 0x18, 0x48}));
+  // vertical, three taps: rows i, i and i - 1 (above the first: row sy)
+  auto col = MakePattern(1, 3, [](int, int y) { return static_cast<std::uint32_t>(y * 0x30); });
+  auto outV = MakeSurface(1, 3, 0);
+  blender.BlurV(outV.get(), 0, 0, col.get(), 0, 0, 1, 3, 3);
+  EXPECT_EQ(outV->GetPixel(0, 0), 0x00u);
+  EXPECT_EQ(outV->GetPixel(0, 2), 0x50u);  // (0x60 + 0x60 + 0x30) / 3
+  // a level above 255 copies
+  auto outC = MakeSurface(3, 1, 0);
+  blender.BlurCross(outC.get(), 0, 0, pat.get(), 0, 0, 3, 1, 300);
+  EXPECT_EQ(RowOf(*outC, 0), RowOf(*pat, 0));
+}
+
+TEST(Blender, StretchSmoothOfAFlatOpaquePictureCopiesIt) {
+  CBlender blender;
+  auto src = MakeSurface(2, 2, 0xFF336699);
+  auto dst = MakeSurface(5, 5, 0);
+  EXPECT_TRUE(blender.StretchSmooth(dst.get(), 0, 0, 5, 5, src.get(), 0, 0, 2, 2, 255));
+  // weight (255 * 255) >> 8 = 254 of 255
+  EXPECT_EQ(dst->GetPixel(4, 4) & 0xFFFFFF, ((0x33 * 254 / 255) << 16 | (0x66 * 254 / 255) << 8 | (0x99 * 254 / 255)));
+}
