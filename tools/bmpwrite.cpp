@@ -39,7 +39,7 @@ bool Seeds(const std::filesystem::path& dir) {
       for (int i = 0; i < (1 << n); ++i) o.palette.push_back(Rgb(i * 37, i * 11, 255 - i));
     const int mask = n <= 8 ? (1 << n) - 1 : -1;
     BmpImage img = Paint(7, 3, [&](int x, int y) {
-      return static_cast<std::uint32_t>((x * 0x2F1B37 + y * 0x91C3A5 + 0x40000000 * (x % 4))) &
+      return (static_cast<std::uint32_t>(x) * 0x2F1B37u + static_cast<std::uint32_t>(y) * 0x91C3A5u + 0x40000000u * static_cast<std::uint32_t>(x % 4)) &
              static_cast<std::uint32_t>(mask);
     });
     ok &= WriteBmpFile((dir / ("depth" + std::to_string(n) + ".bmp")).string(), img, o);
