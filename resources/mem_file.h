@@ -26,8 +26,9 @@ class CMemFile : public CFileBase {
   CMemFile(const CMemFile&) = delete;
   CMemFile& operator=(const CMemFile&) = delete;
 
-  // 0 ok, -1 empty name, 1 not found, 2 bad size, 3 no memory, 4 read failed,
-  // 5 close failed.
+  // 0 ok, -1 empty name, 1 not found, 2 bad size (0xFFFFFFFF or over 256 MiB),
+  // 3 no memory, 4 read failed (also a stored size over the size + 1, or a
+  // damaged encoded entry), 5 close failed.
   int Open(const std::string& name) override;
   std::string GetName() const override;
   std::string GetFileName() const override;

@@ -23,5 +23,6 @@ static_assert(sizeof(PackEntry) == 48);
 
 // Finds an asset: the loose file first, else the entry of the nearest
 // enclosing archive. Returns an open handle positioned at the data, or null.
+// A name that lies outside the current directory (the game folder) is not found.
 // The caller clears *out beforehand and closes the handle.
 HANDLE OpenPackFile(const std::string& path, PackEntry* out);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "resources/pack_decoders.h"
 #include "resources/pack_file.h"
@@ -170,6 +172,34 @@ TEST(PackDecoders, DamagedStreamsAreRefused) {
     EXPECT_EQ(Decode(c.decode, c.in, &result), "<refused>") << c.what;
     EXPECT_EQ(result, PACK_BAD_DATA) << c.what;
   }
+}
+
+TEST(PackDecoders, EntriesDecodeOnSeveralThreadsAtOnce) {
+  // each thread its own data through every stage: shared tables would mix them up
+  const DWORD all = PACK_SCRAMBLE | PACK_RANKCODE | PACK_RANGECODE | PACK_LZSS | PACK_BWT;
+  std::vector<Bytes> data, stored;
+  for (unsigned t = 0; t < 4; ++t) {
+    data.push_back(PictureLike(20000 + 1000 * t, t + 1));
+    stored.push_back(velmora::tools::EncodePackStages(all, data.back()));
+  }
+  std::vector<int> good(4, 0);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round) {
+        PackBuffer buffer;
+        buffer.data.reset(new BYTE[stored[t].size()]);
+        std::copy(stored[t].begin(), stored[t].end(), buffer.data.get());
+        buffer.size = static_cast<DWORD>(stored[t].size());
+        if (UndoPackStages(all, buffer) == PACK_OK && buffer.size == data[t].size() &&
+            std::equal(data[t].begin(), data[t].end(), buffer.data.get())) {
+          ++good[t];
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(good, std::vector<int>(4, 5));
 }
 
 }  // namespace
