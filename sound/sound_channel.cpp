@@ -153,8 +153,8 @@ void CFadeChannel::RestartFade(unsigned resolution) {
   KillFadeTimer();
   fadeStart = timeGetTime();
   FadeTick();
-  fadeTimerId = timeSetEvent(std::max(resolution, 1u), 20, FadeTimerProc, reinterpret_cast<DWORD_PTR>(this),
-                             TIME_PERIODIC);
+  fadeTimerId = timeSetEvent(std::max<UINT>(fadeDuration / 100, 1), resolution, FadeTimerProc,
+                             reinterpret_cast<DWORD_PTR>(this), TIME_PERIODIC);
 }
 
 void CFadeChannel::FadeTimerProc(UINT timerId, UINT, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
@@ -191,8 +191,6 @@ int CBgmChannel::RestartFadeTimer(unsigned resolution) {
   RestartFade(resolution);
   return 0;
 }
-
-bool CBgmChannel::IsStopped() { return !buffer || !buffer->IsValid() || !buffer->IsPlaying(); }
 
 CSeChannel::CSeChannel() : CFadeChannel(g_SeVolume, g_SeMaxVolume, g_SeEnabled) {}
 

@@ -91,7 +91,6 @@ class CBgmChannel final : public CFadeChannel {
   int FadeIn(int ms);
   int FadeOut(int ms);
   int RestartFadeTimer(unsigned resolution);
-  bool IsStopped();
 };
 
 class CSeChannel final : public CFadeChannel {

@@ -255,8 +255,8 @@ void CStreamSoundBuffer::NotifyLoop(HEVENT notify, HEVENT stop) {
 }
 
 int CStreamSoundBuffer::StopThread() {
-  if (threadId == GetCurrentThreadId()) return 2;
   SignalStop();
+  if (threadId == GetCurrentThreadId()) return 2;  // the worker cannot wait for itself
   if (!threadHandle) return 0;
   HTHREAD thread = threadHandle;
   threadHandle = nullptr;

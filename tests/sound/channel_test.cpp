@@ -79,10 +79,10 @@ TEST_F(ChannelTest, EachKindOpensTheFilePartOfTheNameInItsFolder) {
 TEST_F(ChannelTest, PlayAppliesTheClassVolumeAndStopsOnRequest) {
   CBgmChannel bgm;
   ASSERT_TRUE(bgm.Open("theme.ogg"));
-  EXPECT_TRUE(bgm.IsStopped());
+  EXPECT_FALSE(bgm.buffer->IsPlaying());
   g_BgmVolume = 90;
   ASSERT_TRUE(bgm.Play(true));
-  EXPECT_FALSE(bgm.IsStopped());
+  EXPECT_TRUE(bgm.buffer->IsPlaying());
   EXPECT_EQ(VolumeOf(bgm), -91);
   EXPECT_EQ(bgm.source->GetLoopCount(), -1);
   bgm.SetMasterVolume(25);
@@ -94,7 +94,7 @@ TEST_F(ChannelTest, PlayAppliesTheClassVolumeAndStopsOnRequest) {
   EXPECT_EQ(VolumeOf(bgm), -10000);
   EXPECT_EQ(g_BgmVolume.load(), 100) << "SetVolume leaves the class volume";
   EXPECT_TRUE(bgm.Stop());
-  EXPECT_TRUE(bgm.IsStopped());
+  EXPECT_FALSE(bgm.buffer->IsPlaying());
   EXPECT_TRUE(bgm.Stop()) << "nothing to stop is success";
 
   CVoiceChannel voice;
@@ -149,7 +149,7 @@ TEST_F(ChannelTest, ABufferThatCannotBeMadeIsReportedWithThePath) {
   EXPECT_EQ(box.owner, TestWindow());
   EXPECT_EQ(box.flags, MB_OK);
   EXPECT_FALSE(bgm.Play(true));
-  EXPECT_TRUE(bgm.IsStopped());
+  EXPECT_TRUE(bgm.Stop());
 }
 
 TEST_F(ChannelTest, WithoutADeviceEveryChannelIsSilentAndQuiet) {
@@ -160,7 +160,6 @@ TEST_F(ChannelTest, WithoutADeviceEveryChannelIsSilentAndQuiet) {
   EXPECT_EQ(bgm.buffer, nullptr);
   EXPECT_FALSE(bgm.Play(false));
   EXPECT_TRUE(bgm.Stop());
-  EXPECT_TRUE(bgm.IsStopped());
   g_SoundDevice.device = saved;
   EXPECT_TRUE(boxes_.boxes().empty());
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "sound/sound_channel.h"
+#include "sound/stream_buffer.h"
 #include "sound_test_util.h"
 
 namespace velmora::test {
@@ -43,10 +44,10 @@ TEST(DiskOutputTest, AnArchivedOggIsHeardForItsLengthAtItsLevel) {
     bgm->SetMasterVolume(100);
     ASSERT_TRUE(bgm->Play(false));
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!bgm->IsStopped() && std::chrono::steady_clock::now() < until) {
+    while (bgm->buffer->IsPlaying() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(bgm->IsStopped()) << "a one-shot stops by itself";
+    EXPECT_FALSE(bgm->buffer->IsPlaying()) << "a one-shot stops by itself";
     bgm->KillFadeTimer();
     bgm->Stop();
     delete bgm;
