@@ -45,11 +45,12 @@ class TimerService {
 
   MMRESULT Kill(UINT id) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (timers_.erase(id) == 0) return MMSYSERR_INVALPARAM;
+    bool found = timers_.erase(id) != 0;
     // From inside its own callback the running call just finishes; from any
-    // other thread wait until it has.
+    // other thread wait until it has, also when the callback killed its timer
+    // itself a moment ago.
     idle_.wait(lock, [&] { return running_ != id || runningThread_ == std::this_thread::get_id(); });
-    return TIMERR_NOERROR;
+    return found ? TIMERR_NOERROR : MMSYSERR_INVALPARAM;
   }
 
   int Pump() {

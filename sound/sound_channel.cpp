@@ -101,8 +101,13 @@ bool CFadeChannel::PlayAt(bool loop) {
 }
 
 int CFadeChannel::KillFadeTimer() {
-  UINT id = fadeTimerId.exchange(0);
-  if (id != 0) timeKillEvent(id);
+  std::uint32_t id = fadeTimerId;
+  if (id != 0) {
+    // the id stays set until the kill has waited for a running tick, so a
+    // second caller waits for that tick too
+    timeKillEvent(id);
+    fadeTimerId.compare_exchange_strong(id, 0);
+  }
   return 0;
 }
 
