@@ -21,6 +21,23 @@ std::string ConfigPath() {
   return std::string(dir) + "\\save\\Config.dat";
 }
 
+// clamp: the file is outside data, and these bytes become percentages, table
+// indices and page numbers
+void KeepInRange(SystemData& d) {
+  auto percent = [](std::uint8_t& v) {
+    if (v > 100) v = 100;
+  };
+  percent(d.textSpeed);
+  percent(d.bgmVolume);
+  percent(d.seVolume);
+  for (std::uint8_t& v : d.voiceVolume) percent(v);
+  percent(d.autoSpeed);
+  percent(d.windowTransparency);
+  if (d.rightClickAction > 2) d.rightClickAction = 1;
+  if (d.saveLoadPage > 5) d.saveLoadPage = 0;
+  if (d.galleryPage > 8) d.galleryPage = 0;
+}
+
 }  // namespace
 
 void ResetSystemData() {
@@ -45,6 +62,7 @@ void ReadSystemData() {
   if (!f) return;
   std::fread(&g_SystemData, 1, sizeof g_SystemData, f);
   std::fclose(f);
+  KeepInRange(g_SystemData);
   CBgmChannel::StoreMasterVolume(g_SystemData.bgmVolume);
   if (g_Scenario) {
     g_Scenario->skipEffects = g_SystemData.skipEffects;

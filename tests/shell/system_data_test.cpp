@@ -24,10 +24,14 @@ std::string ReadAll(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A record of bytes 1..255 repeating: every offset is recognisable.
+// A record of bytes 1..255 repeating: every offset is recognisable. The bytes
+// that reading keeps in range are set to values inside it.
 std::string Pattern(std::size_t n) {
   std::string s(n, 0);
   for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i % 255 + 1);
+  for (std::size_t i : {0x01, 0x04, 0x05, 0x2C, 0x2E, 0x30, 0x31, 0x33})
+    if (i < n) s[i] = 1;
+  for (std::size_t i = 0x08; i <= 0x23 && i < n; ++i) s[i] = 1;
   return s;
 }
 
@@ -80,8 +84,23 @@ TEST_F(SystemDataTest, FileOverTheDefaultsShortExactAndLong) {
     }
     EXPECT_EQ(g_Scenario->skipEffects, g_SystemData.skipEffects);
     EXPECT_EQ(g_Scenario->autoMode, g_SystemData.autoMode);
-    EXPECT_EQ(g_BgmVolume.load(), std::min<int>(g_SystemData.bgmVolume, 100));
+    EXPECT_EQ(g_BgmVolume.load(), g_SystemData.bgmVolume);
   }
+}
+
+TEST_F(SystemDataTest, ValuesThatIndexTablesAreKeptInRange) {
+  dir.Write("save/Config.dat", std::string(sizeof(SystemData), '\xff'));
+  ReadSystemData();
+  EXPECT_EQ(g_SystemData.textSpeed, 100);
+  EXPECT_EQ(g_SystemData.bgmVolume, 100);
+  EXPECT_EQ(g_SystemData.seVolume, 100);
+  for (std::uint8_t v : g_SystemData.voiceVolume) EXPECT_EQ(v, 100);
+  EXPECT_EQ(g_SystemData.autoSpeed, 100);
+  EXPECT_EQ(g_SystemData.windowTransparency, 100);
+  EXPECT_EQ(g_SystemData.rightClickAction, 1);
+  EXPECT_EQ(g_SystemData.saveLoadPage, 0);
+  EXPECT_EQ(g_SystemData.galleryPage, 0);
+  EXPECT_EQ(g_SystemData.readFlags[59999], 0xFF);  // flags are taken as they are
 }
 
 TEST_F(SystemDataTest, WriteStoresTheWholeRecordAndReadsBackIdentical) {

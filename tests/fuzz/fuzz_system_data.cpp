@@ -1,0 +1,43 @@
+// The settings file as outside data: any bytes read over the record leave
+// every value that indexes a table in range.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "resources/system_data.h"
+
+namespace {
+
+// A game folder beside the corpus, made once; the game reads "save\Config.dat" there.
+const std::string& GameDir() {
+  static const std::string dir = [] {
+    std::string d = "fuzz_system_data.game";
+    mkdir(d.c_str(), 0700);
+    mkdir((d + "/save").c_str(), 0700);
+    if (chdir(d.c_str()) != 0) std::abort();
+    return std::string(".");
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string path = GameDir() + "/save/Config.dat";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  ReadSystemData();
+  const SystemData& d = g_SystemData;
+  if (d.textSpeed > 100 || d.bgmVolume > 100 || d.seVolume > 100 || d.autoSpeed > 100 ||
+      d.windowTransparency > 100 || d.rightClickAction > 2 || d.saveLoadPage > 5 || d.galleryPage > 8)
+    std::abort();
+  for (std::uint8_t v : d.voiceVolume)
+    if (v > 100) std::abort();
+  return 0;
+}
