@@ -76,8 +76,11 @@ TEST(OggSourceTest, IsLongOnlyPastOneSecondAtFullRate) {
     bool isLong;
   } cases[] = {{44100, 1, 22050, false}, {44101, 1, 22050, true}, {0, 2, 44100, false}};
   for (const Case& c : cases) {
-    std::string path = game.WriteOgg("se/x" + std::to_string(c.frames) + ".ogg",
-                                     tools::MakeTone(c.frames, c.channels, c.rate, 300, 0.3), c.channels, c.rate);
+    // every kind of test sound the writer makes has its exact length
+    tools::Pcm pcm = c.frames == 44100 ? tools::MakeRamp(c.frames, c.channels, 7)
+                     : c.frames == 0   ? tools::MakeSilence(c.frames, c.channels)
+                                       : tools::MakeTone(c.frames, c.channels, c.rate, 300, 0.3);
+    std::string path = game.WriteOgg("se/x" + std::to_string(c.frames) + ".ogg", pcm, c.channels, c.rate);
     COggSource s;
     ASSERT_TRUE(s.Open(path.c_str())) << c.frames;
     EXPECT_EQ(s.GetTotalSamples(), c.frames);

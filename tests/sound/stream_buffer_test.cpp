@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "sound_test_util.h"
 
@@ -99,7 +101,22 @@ TEST_P(StreamRingTest, RingHoldsTheSoundAndStopsAfterItsLastSegment) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(outFrames) * 2);
   for (int k = 1; k <= rc.notifications; ++k) {
     bool wasPlaying = buffer->IsPlaying();
-    platform::MixForTest(out.data(), outFrames);
+    if (wasPlaying && (k == 1 || k == 16)) {
+      // The notification comes when the play cursor reaches its offset, not a
+      // frame before: until then the segment to refill stays as it was.
+      const int factor = platform::kMixRate / rc.rate;
+      const int first = k == 1 ? outFrames - 1 : outFrames - 1 - factor;
+      const std::size_t at = static_cast<std::size_t>((14 + k) % 16) * segBytes;
+      std::vector<std::uint8_t> before = RingBytes(buffer->buffer);
+      platform::MixForTest(out.data(), first);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::vector<std::uint8_t> early = RingBytes(buffer->buffer);
+      ASSERT_TRUE(std::equal(early.begin() + at, early.begin() + at + segBytes, before.begin() + at))
+          << "refilled before notification " << k;
+      platform::MixForTest(out.data() + 2 * first, outFrames - first);
+    } else {
+      platform::MixForTest(out.data(), outFrames);
+    }
     if (wasPlaying) {
       ASSERT_TRUE(platform::WaitForEventIdle(buffer->notifyEvent, 5000)) << "notification " << k;
     }
