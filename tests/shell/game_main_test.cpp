@@ -14,20 +14,14 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "sound/movie_player.h"
+#include "tests/support/harness.h"
 
 namespace {
-
-LRESULT QuietProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 class GameMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = QuietProc;
-    wc.lpszClassName = "gm";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, "gm", "", 0xCA0000, 0, 0, 806, 625, nullptr, nullptr, nullptr, nullptr);
+    window = velmora::test::MakeTestWindow();
     ASSERT_NE(window, nullptr);
     ResetSystemData();
     g_GameMain = new CGameMain(window, nullptr);

@@ -7,20 +7,14 @@
 #include "platform/window.h"
 #include "shell/display.h"
 #include "shell/input.h"
+#include "tests/support/harness.h"
 
 namespace {
-
-LRESULT QuietProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = QuietProc;
-    wc.lpszClassName = "in";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, "in", "", 0xCA0000, 40, 30, 806, 625, nullptr, nullptr, nullptr, nullptr);
+    window = velmora::test::MakeTestWindow(nullptr, 40, 30);
     g_MouseState = new CMouseState;
     g_KeyState = new CKeyState;
   }

@@ -18,6 +18,7 @@
 #include "shell/input.h"
 #include "shell/winmain.h"
 #include "sound/sound_channel.h"
+#include "sound/sound_device.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -59,7 +60,9 @@ TEST(Shell, StartsInTheLogoModeWithEveryObjectAndEndsWithNone) {
   EXPECT_NE(g_Display, nullptr);
   EXPECT_NE(g_MouseState, nullptr);
   EXPECT_NE(g_KeyState, nullptr);
-  EXPECT_NE(g_GlyphRenderer, nullptr);
+  ASSERT_NE(g_GlyphRenderer, nullptr);
+  EXPECT_EQ(g_GlyphRenderer->height, 24);
+  EXPECT_EQ(g_SoundHwnd, h.window());  // the sound device was started with the window
   ASSERT_NE(cdib[CDIB_SCREEN], nullptr);
   ASSERT_NE(cdib[0], nullptr);
   EXPECT_EQ(cdib[CDIB_SCREEN]->GetWidth(), 800);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "tests/support/harness.h"
 
 namespace {
 
@@ -36,14 +37,9 @@ LRESULT RecordProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetWindowSystem();
     g_seen = &seen;
     g_destroyOnClose = false;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = RecordProc;
-    wc.lpszClassName = "test";
-    ASSERT_NE(RegisterClassA(&wc), 0);
-    window = CreateWindowExA(0, "test", "title", 0xCA0000, 10, 20, 806, 625, nullptr, nullptr, nullptr, nullptr);
+    window = velmora::test::MakeTestWindow(RecordProc, 10, 20, "title");
     ASSERT_NE(window, nullptr);
   }
   void TearDown() override {

@@ -7,6 +7,19 @@
 
 namespace velmora::test {
 
+namespace {
+LRESULT DefaultProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+}  // namespace
+
+HWND MakeTestWindow(WNDPROC proc, int x, int y, const char* title) {
+  platform::ResetWindowSystem();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc ? proc : DefaultProc;
+  wc.lpszClassName = "velmora-test";
+  RegisterClassA(&wc);
+  return CreateWindowExA(0, "velmora-test", title, 0xCA0000, x, y, 806, 625, nullptr, nullptr, nullptr, nullptr);
+}
+
 Harness::Harness() {
   // every harness has its own single-instance lock, so tests may run side by side
   if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {

@@ -16,6 +16,10 @@
 
 namespace velmora::test {
 
+// A fresh window system with one captioned window of an 800x600 client area
+// whose whole window starts at (x, y); proc null means default handling only.
+HWND MakeTestWindow(WNDPROC proc = nullptr, int x = 0, int y = 0, const char* title = "");
+
 class Harness {
  public:
   // Nothing runs until Start, so a test can put files in dir() first.
