@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/dib.h"
+#include "graphics/kernels_rows.h"
 
 CBlender* g_Blender = nullptr;
 
@@ -26,6 +27,90 @@ void ForPairs(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, 
     Px* d = reinterpret_cast<Px*>(dst->PixelAt(x, y + j));
     Px* s = reinterpret_cast<Px*>(src->PixelAt(sx, sy + j));
     for (int i = 0; i < w; ++i, d += 4, s += 4) f(d, s);
+  }
+}
+
+// Calls row(d, s, n) for each row pair of the part inside both surfaces.
+template <class F>
+void ForRows(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, F row) {
+  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return;
+  for (int j = 0; j < h; ++j) row(dst->PixelAt(x, y + j), src->PixelAt(sx, sy + j), w);
+}
+
+// The glow row: where the source alpha a is not 0, each channel of d gains
+// (L * ((s * a) >> 8)) >> 8, saturating, and d's fourth byte becomes 0.
+void AddAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  // with L up to 256 every product fits a 16-bit lane
+  if (L <= 256 && !kernel::WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(L));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = kernel::Load4(s + i), dv = kernel::Load4(d + i);
+      __m128i lo = _mm_unpacklo_epi8(sv, z), hi = _mm_unpackhi_epi8(sv, z);
+      lo = kernel::MulShift(kernel::MulShift(lo, kernel::AlphaLanes(lo)), lv);
+      hi = kernel::MulShift(kernel::MulShift(hi, kernel::AlphaLanes(hi)), lv);
+      __m128i sum = _mm_and_si128(_mm_adds_epu8(dv, _mm_and_si128(_mm_packus_epi16(lo, hi), rgb)), rgb);
+      __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, amask), z);
+      kernel::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, sum), _mm_and_si128(clear, dv)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned a = s[i] >> 24;
+    if (a == 0) continue;
+    std::uint32_t out = 0;
+    for (int c = 0; c < 3; ++c) {
+      const unsigned sc = (s[i] >> (8 * c)) & 0xFF, dc = (d[i] >> (8 * c)) & 0xFF;
+      out |= static_cast<std::uint32_t>(Sat(dc + ((L * ((sc * a) >> 8)) >> 8))) << (8 * c);
+    }
+    d[i] = out;
+  }
+}
+
+// The window-frame row: where a is not 0, over a destination whose three
+// colours are all non-zero (d * (256 - a) + s * a) >> 8 with fourth byte 255;
+// otherwise the source pixel (its colour and alpha) is copied.
+void BlendAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+  int i = 0;
+#if VELMORA_KERNELS_SSE2
+  if (!kernel::WritesAhead(d, s, n)) {
+    const __m128i z = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+      __m128i sv = kernel::Load4(s + i), dv = kernel::Load4(d + i);
+      __m128i sLo = _mm_unpacklo_epi8(sv, z), sHi = _mm_unpackhi_epi8(sv, z);
+      __m128i aLo = kernel::AlphaLanes(sLo), aHi = kernel::AlphaLanes(sHi);
+      __m128i mLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), _mm_sub_epi16(c256, aLo)),
+                                                 _mm_mullo_epi16(sLo, aLo)), 8);
+      __m128i mHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), _mm_sub_epi16(c256, aHi)),
+                                                 _mm_mullo_epi16(sHi, aHi)), 8);
+      __m128i mixed = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(mLo, mHi), rgb), amask);
+      // a pixel whose blue, green and red are all non-zero has no zero byte among them
+      __m128i zeroBytes = _mm_and_si128(_mm_cmpeq_epi8(dv, z), rgb);
+      __m128i full = _mm_cmpeq_epi32(zeroBytes, z);
+      __m128i out = _mm_or_si128(_mm_and_si128(full, mixed), _mm_andnot_si128(full, sv));
+      __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, amask), z);
+      kernel::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dv)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t sp = s[i], dp = d[i];
+    const unsigned a = sp >> 24;
+    if (a == 0) continue;
+    if ((dp & 0xFF) && (dp & 0xFF00) && (dp & 0xFF0000)) {
+      std::uint32_t out = 0xFF000000u;
+      for (int c = 0; c < 3; ++c) {
+        const unsigned sc = (sp >> (8 * c)) & 0xFF, dc = (dp >> (8 * c)) & 0xFF;
+        out |= ((dc * (256 - a) + sc * a) >> 8) << (8 * c);
+      }
+      d[i] = out;
+    } else {
+      // deliberately a copy: window frames are built by drawing over black
+      d[i] = sp;
+    }
   }
 }
 
@@ -170,13 +255,12 @@ bool CBlender::AddSat(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w,
 }
 
 bool CBlender::AddAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  // levels above 255 strengthen the glow
-  return Simple(dst, x, y, src, sx, sy, w, h, level, false, [](Px* d, Px* s, unsigned L) {
-    const unsigned a = s[3];
-    if (a == 0) return;
-    for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + ((L * ((s[c] * a) >> 8)) >> 8));
-    d[3] = 0;
-  });
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  // no fallback: levels above 255 strengthen the glow
+  ForRows(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h),
+          [L](std::uint32_t* d, const std::uint32_t* s, int n) { AddAlphaRow(d, s, n, L); });
+  return true;
 }
 
 bool CBlender::Screen(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
@@ -227,18 +311,7 @@ bool CBlender::BlendAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, in
     x = 0;
   }
   if (x + w > 800) w = 800 - x;
-  ForPairs(dst, x, y, src, sx, sy, w, h, [](Px* d, Px* s) {
-    const unsigned a = s[3];
-    if (a == 0) return;
-    if (d[0] && d[1] && d[2]) {
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>((d[c] * (256 - a) + s[c] * a) >> 8);
-      d[3] = 255;
-    } else {
-      // deliberately a copy: window frames are built by drawing over black
-      d[0] = s[0], d[1] = s[1], d[2] = s[2];
-      d[3] = static_cast<Px>(a);
-    }
-  });
+  ForRows(dst, x, y, src, sx, sy, w, h, BlendAlphaRow);
   return true;
 }
 

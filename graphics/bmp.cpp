@@ -152,11 +152,19 @@ int CPixelBuf::ImportDib(std::unique_ptr<PackedDib> dib, int) {
           d[x] = ((v & 0x1F) << 3) | (((v >> 5) & 0x1F) << 11) | (((v >> 10) & 0x1F) << 19);
         }
         break;
-      case 24:
-        for (int x = 0; x < w; ++x)
-          d[x] = static_cast<std::uint32_t>(s[x * 3]) | (static_cast<std::uint32_t>(s[x * 3 + 1]) << 8) |
-                 (static_cast<std::uint32_t>(s[x * 3 + 2]) << 16);
+      case 24: {
+        // four bytes at a time, the fourth masked off; the row's last pixel
+        // bytewise so that nothing past the row is read
+        int x = 0;
+        for (; x + 1 < w; ++x) {
+          std::uint32_t v;
+          std::memcpy(&v, s + x * 3, 4);
+          d[x] = v & 0x00FFFFFF;
+        }
+        d[x] = static_cast<std::uint32_t>(s[x * 3]) | (static_cast<std::uint32_t>(s[x * 3 + 1]) << 8) |
+               (static_cast<std::uint32_t>(s[x * 3 + 2]) << 16);
         break;
+      }
       case 32:
         std::memcpy(d, s, static_cast<std::size_t>(w) * 4);
         break;

@@ -43,8 +43,8 @@ int CPixelBufMmx::BltAlphaBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, con
   // a clear source pixel keeps the destination in unscaled blits only
   return RunBlt(
       *this, src, x, y, srcRect, size, clip,
-      [](std::uint32_t* d, const std::uint32_t* s, int n, bool scaled) {
-        kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, !scaled);
+      [w1, w2](std::uint32_t* d, const std::uint32_t* s, int n, bool scaled) {
+        kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, w1, w2, !scaled);
       },
       [](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, g_AlphaWeightTables); });
 }

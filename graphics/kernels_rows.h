@@ -135,29 +135,33 @@ inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint3
 }
 
 // keepClear: a source pixel with fourth byte 0 leaves the destination as it is
-// (the MMX build's unscaled blit).
+// (the MMX build's unscaled blit). The weights of the tables are computed
+// here from w1 and w2 directly, four pixels at a time: ws = (a' * w2) >> 8 and
+// wd = 255 - ((a' * (255 - w1)) >> 8), a' = 256 for a = 255.
 inline void AlphaBlendRow(std::uint32_t* d, const std::uint32_t* s, int n, const AlphaWeightTables& t,
-                          bool keepClear) {
+                          std::uint32_t w1, std::uint32_t w2, bool keepClear) {
   int i = 0;
 #if VELMORA_KERNELS_SSE2
   if (!WritesAhead(d, s, n)) {
-    const __m128i z = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i z = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF), c255 = _mm_set1_epi16(255);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i keepMask = keepClear ? _mm_set1_epi32(-1) : z;
+    const __m128i src16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w2 & 0xFFFFFF)), z);
+    const __m128i inv16 = _mm_sub_epi16(c255, _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w1 & 0xFFFFFF)), z));
     for (; i + 4 <= n; i += 4) {
       __m128i sv = Load4(s + i), dv = Load4(d + i);
-      const unsigned a0 = s[i] >> 24, a1 = s[i + 1] >> 24, a2 = s[i + 2] >> 24, a3 = s[i + 3] >> 24;
-      __m128i ws = _mm_set_epi32(static_cast<int>(t.ws[a3]), static_cast<int>(t.ws[a2]),
-                                 static_cast<int>(t.ws[a1]), static_cast<int>(t.ws[a0]));
-      __m128i wd = _mm_set_epi32(static_cast<int>(t.wd[a3]), static_cast<int>(t.wd[a2]),
-                                 static_cast<int>(t.wd[a1]), static_cast<int>(t.wd[a0]));
-      __m128i mixed = _mm_and_si128(WeighSum(sv, dv, _mm_unpacklo_epi8(ws, z), _mm_unpackhi_epi8(ws, z),
-                                             _mm_unpacklo_epi8(wd, z), _mm_unpackhi_epi8(wd, z)),
-                                    rgb);
+      __m128i aLo = AlphaLanes(_mm_unpacklo_epi8(sv, z)), aHi = AlphaLanes(_mm_unpackhi_epi8(sv, z));
+      aLo = _mm_sub_epi16(aLo, _mm_cmpeq_epi16(aLo, c255));
+      aHi = _mm_sub_epi16(aHi, _mm_cmpeq_epi16(aHi, c255));
+      __m128i wsLo = MulShift(aLo, src16), wsHi = MulShift(aHi, src16);
+      __m128i wdLo = _mm_sub_epi16(c255, MulShift(aLo, inv16)), wdHi = _mm_sub_epi16(c255, MulShift(aHi, inv16));
+      __m128i mixed = _mm_and_si128(WeighSum(sv, dv, wsLo, wsHi, wdLo, wdHi), rgb);
       __m128i clear = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(sv, amask), z), keepMask);
       Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, mixed), _mm_and_si128(clear, dv)));
     }
   }
+#else
+  (void)w1, (void)w2;
 #endif
   for (; i < n; ++i) d[i] = (keepClear && (s[i] >> 24) == 0) ? d[i] : pix::AlphaBlend(s[i], d[i], t);
 }

@@ -41,6 +41,8 @@ int CPixelBufX86::BltAlphaBlend(CDib* src, int x, int y, DWORD w1, DWORD w2, con
   BuildAlphaWeightTables(w1, w2);
   return RunBlt(
       *this, src, x, y, srcRect, size, clip,
-      [](std::uint32_t* d, const std::uint32_t* s, int n, bool) { kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, false); },
+      [w1, w2](std::uint32_t* d, const std::uint32_t* s, int n, bool) {
+        kernel::AlphaBlendRow(d, s, n, g_AlphaWeightTables, w1, w2, false);
+      },
       [](std::uint32_t s, std::uint32_t d) { return pix::AlphaBlend(s, d, g_AlphaWeightTables); });
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "graphics/dib.h"
 #include "tests/graphics/surface_util.h"
 
@@ -198,4 +201,46 @@ TEST(Blender, StretchSmoothOfAFlatOpaquePictureCopiesIt) {
   EXPECT_TRUE(blender.StretchSmooth(dst.get(), 0, 0, 5, 5, src.get(), 0, 0, 2, 2, 255));
   // weight (255 * 255) >> 8 = 254 of 255
   EXPECT_EQ(dst->GetPixel(4, 4) & 0xFFFFFF, ((0x33 * 254 / 255) << 16 | (0x66 * 254 / 255) << 8 | (0x99 * 254 / 255)));
+}
+
+// Wide rows (drawn several pixels at a time) against the per-pixel rules.
+TEST(Blender, WideRowsFollowThePixelRules) {
+  std::mt19937 rng(11);
+  auto random = [&](int, int) {
+    std::uint32_t v = rng();
+    switch (rng() % 5) {
+      case 0: return v & 0x00FFFFFF;           // clear
+      case 1: return v | 0xFF000000;           // opaque
+      case 2: return v & 0xFF00FFFF;           // a zero channel
+      default: return v;
+    }
+  };
+  auto ch = [](std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFFu; };
+  CBlender blender;
+  for (int level : {1, 128, 255, 256, 300, 65535}) {
+    auto src = MakePattern(37, 3, random);
+    auto base = MakePattern(37, 3, random);
+    auto glow = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
+    auto frame = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
+    blender.AddAlpha(glow.get(), 0, 0, src.get(), 0, 0, 37, 3, level);
+    blender.BlendAlpha(frame.get(), 0, 0, src.get(), 0, 0, 37, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const std::uint32_t s = src->GetPixel(x, y), d = base->GetPixel(x, y), a = s >> 24;
+        std::uint32_t g = d, f = d;
+        if (a != 0) {
+          g = 0;
+          for (int c = 0; c < 3; ++c)
+            g |= std::min<std::uint32_t>(255, ch(d, c) + ((level * ((ch(s, c) * a) >> 8)) >> 8)) << (8 * c);
+          if (ch(d, 0) && ch(d, 1) && ch(d, 2)) {
+            f = 0xFF000000;
+            for (int c = 0; c < 3; ++c) f |= ((ch(d, c) * (256 - a) + ch(s, c) * a) >> 8) << (8 * c);
+          } else {
+            f = s;
+          }
+        }
+        ASSERT_EQ(glow->GetPixel(x, y), g) << "AddAlpha level " << level << " at " << x << "," << y;
+        ASSERT_EQ(frame->GetPixel(x, y), f) << "BlendAlpha at " << x << "," << y;
+      }
+  }
 }
