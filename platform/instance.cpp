@@ -93,5 +93,3 @@ HANDLE CreateMutexA(void*, BOOL, const char* name) {
 }
 
 BOOL ReleaseMutex(HANDLE mutex) { return dynamic_cast<MutexHandle*>(platform::HandleObject(mutex)) ? TRUE : FALSE; }
-
-HRESULT CoInitialize(void*) { return 0; }

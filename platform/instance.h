@@ -15,7 +15,3 @@ HANDLE OpenMutexA(DWORD access, BOOL inherit, const char* name);
 // afterwards (another process holds it). CloseHandle gives the name up.
 HANDLE CreateMutexA(void* security, BOOL initialOwner, const char* name);
 BOOL ReleaseMutex(HANDLE mutex);
-
-// COM: nothing here needs initialising; returns S_OK.
-using HRESULT = LONG;
-HRESULT CoInitialize(void* reserved);

@@ -4,6 +4,7 @@
 
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
+#include "platform/com.h"
 #include "platform/file.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"

@@ -1,0 +1,3 @@
+#include "platform/com.h"
+
+HRESULT CoInitialize(void*) { return 0; }
