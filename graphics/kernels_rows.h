@@ -14,8 +14,22 @@
 #include <emmintrin.h>
 #define VELMORA_KERNELS_SSE2 1
 #endif
+#if VELMORA_KERNELS_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELMORA_KERNELS_AVX2 1
+#endif
 
 namespace kernel {
+
+#if VELMORA_KERNELS_AVX2
+// Eight pixels at a time where the processor has AVX2 (kernels_avx2.cpp);
+// each returns how many leading pixels it did. Tests switch g_UseAvx2 off
+// to run the four-pixel forms.
+extern bool g_UseAvx2;
+bool HasAvx2();
+int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
+                      bool keepClear);
+int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx);
+#endif
 
 // True when writing d[i] can change a later s[j] (j > i) of the same row.
 inline bool WritesAhead(const std::uint32_t* d, const std::uint32_t* s, int n) { return d > s && d < s + n; }
@@ -79,6 +93,9 @@ inline void AlphaRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
 #if VELMORA_KERNELS_SSE2
   if (!WritesAhead(d, s, n)) {
+#if VELMORA_KERNELS_AVX2
+    if (HasAvx2()) i = AlphaRowAvx2(d, s, n, false);
+#endif
     const __m128i z = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), rgb = _mm_set1_epi32(0x00FFFFFF);
     for (; i + 4 <= n; i += 4) {
       __m128i sv = Load4(s + i), dv = Load4(d + i);
@@ -99,6 +116,9 @@ inline void AlphaRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
 #if VELMORA_KERNELS_SSE2
   if (!WritesAhead(d, s, n)) {
+#if VELMORA_KERNELS_AVX2
+    if (HasAvx2()) i = AlphaRowAvx2(d, s, n, true);
+#endif
     const __m128i z = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), rgb = _mm_set1_epi32(0x00FFFFFF);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
@@ -143,6 +163,9 @@ inline void AlphaBlendRow(std::uint32_t* d, const std::uint32_t* s, int n, const
   int i = 0;
 #if VELMORA_KERNELS_SSE2
   if (!WritesAhead(d, s, n)) {
+#if VELMORA_KERNELS_AVX2
+    if (HasAvx2()) i = AlphaBlendRowAvx2(d, s, n, w1, w2, keepClear);
+#endif
     const __m128i z = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF), c255 = _mm_set1_epi16(255);
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i keepMask = keepClear ? _mm_set1_epi32(-1) : z;

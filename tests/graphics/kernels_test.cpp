@@ -5,6 +5,7 @@
 #include <random>
 
 #include "graphics/dib.h"
+#include "graphics/kernels_rows.h"
 #include "tests/graphics/surface_util.h"
 
 using velmora::test::Build;
@@ -164,7 +165,8 @@ TEST(Kernels, CopyWithinOneSurfaceShiftedRight) {
 
 // The row loops (several pixels at a time) against the per-pixel arithmetic,
 // on random pixels, odd widths and offsets, unscaled and scaled.
-TEST(Kernels, RowLoopsMatchThePixelArithmetic) {
+namespace {
+void CheckRowLoops() {
   std::mt19937 rng(7);
   auto random = [&](int, int) {
     std::uint32_t v = rng();
@@ -224,6 +226,17 @@ TEST(Kernels, RowLoopsMatchThePixelArithmetic) {
       }
     }
   }
+}
+}  // namespace
+
+TEST(Kernels, RowLoopsMatchThePixelArithmetic) {
+  CheckRowLoops();
+#if VELMORA_KERNELS_AVX2
+  // and the four-pixel forms where the eight-pixel ones would run
+  kernel::g_UseAvx2 = false;
+  CheckRowLoops();
+  kernel::g_UseAvx2 = true;
+#endif
 }
 
 TEST(Kernels, CpuLevelIsProbedOnce) {

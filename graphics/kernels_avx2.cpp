@@ -1,0 +1,88 @@
+// Eight-pixel forms of the heaviest rows, for processors with AVX2. The same
+// arithmetic as the four-pixel forms in kernels_rows.h, lane for lane.
+#include "graphics/kernels_rows.h"
+
+#if VELMORA_KERNELS_AVX2
+#include <immintrin.h>
+
+namespace kernel {
+namespace {
+
+#define AVX2_FN __attribute__((target("avx2")))
+
+AVX2_FN inline __m256i Load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+AVX2_FN inline void Store8(std::uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+AVX2_FN inline __m256i MulShift8(__m256i x, __m256i w) { return _mm256_srli_epi16(_mm256_mullo_epi16(x, w), 8); }
+AVX2_FN inline __m256i AlphaLanes8(__m256i x16) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x16, 0xFF), 0xFF);
+}
+// Unpacking and packing work within each 128-bit half, so the pixel order
+// comes back as it went in.
+AVX2_FN inline __m256i WeighSum8(__m256i s, __m256i d, __m256i wsLo, __m256i wsHi, __m256i wdLo, __m256i wdHi) {
+  const __m256i z = _mm256_setzero_si256();
+  __m256i sl = MulShift8(_mm256_unpacklo_epi8(s, z), wsLo), sh = MulShift8(_mm256_unpackhi_epi8(s, z), wsHi);
+  __m256i dl = MulShift8(_mm256_unpacklo_epi8(d, z), wdLo), dh = MulShift8(_mm256_unpackhi_epi8(d, z), wdHi);
+  return _mm256_adds_epu8(_mm256_packus_epi16(sl, sh), _mm256_packus_epi16(dl, dh));
+}
+
+}  // namespace
+
+AVX2_FN int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
+                              bool keepClear) {
+  const __m256i z = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00FFFFFF), c255 = _mm256_set1_epi16(255);
+  const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i keepMask = keepClear ? _mm256_set1_epi32(-1) : z;
+  const __m256i src16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w2 & 0xFFFFFF)), z);
+  const __m256i inv16 =
+      _mm256_sub_epi16(c255, _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w1 & 0xFFFFFF)), z));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = Load8(s + i), dv = Load8(d + i);
+    __m256i aLo = AlphaLanes8(_mm256_unpacklo_epi8(sv, z)), aHi = AlphaLanes8(_mm256_unpackhi_epi8(sv, z));
+    aLo = _mm256_sub_epi16(aLo, _mm256_cmpeq_epi16(aLo, c255));
+    aHi = _mm256_sub_epi16(aHi, _mm256_cmpeq_epi16(aHi, c255));
+    __m256i wsLo = MulShift8(aLo, src16), wsHi = MulShift8(aHi, src16);
+    __m256i wdLo = _mm256_sub_epi16(c255, MulShift8(aLo, inv16)), wdHi = _mm256_sub_epi16(c255, MulShift8(aHi, inv16));
+    __m256i mixed = _mm256_and_si256(WeighSum8(sv, dv, wsLo, wsHi, wdLo, wdHi), rgb);
+    __m256i clear = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), z), keepMask);
+    Store8(d + i, _mm256_or_si256(_mm256_andnot_si256(clear, mixed), _mm256_and_si256(clear, dv)));
+  }
+  return i;
+}
+
+AVX2_FN int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx) {
+  const __m256i z = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255), c256 = _mm256_set1_epi16(256);
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i sv = Load8(s + i), dv = Load8(d + i);
+    __m256i aLo = AlphaLanes8(_mm256_unpacklo_epi8(sv, z)), aHi = AlphaLanes8(_mm256_unpackhi_epi8(sv, z));
+    if (mmx) {
+      __m256i mixed = _mm256_and_si256(
+          WeighSum8(sv, dv, aLo, aHi, _mm256_sub_epi16(c256, aLo), _mm256_sub_epi16(c256, aHi)), rgb);
+      __m256i a = _mm256_and_si256(sv, amask);
+      __m256i opaque = _mm256_cmpeq_epi32(a, amask), clear = _mm256_cmpeq_epi32(a, z);
+      __m256i out = _mm256_andnot_si256(_mm256_or_si256(opaque, clear), mixed);
+      out = _mm256_or_si256(out, _mm256_and_si256(opaque, sv));
+      out = _mm256_or_si256(out, _mm256_and_si256(clear, dv));
+      Store8(d + i, out);
+    } else {
+      __m256i wsLo = _mm256_sub_epi16(aLo, _mm256_cmpeq_epi16(aLo, c255));
+      __m256i wsHi = _mm256_sub_epi16(aHi, _mm256_cmpeq_epi16(aHi, c255));
+      __m256i wdLo = _mm256_sub_epi16(_mm256_sub_epi16(c255, aLo), _mm256_cmpeq_epi16(aLo, z));
+      __m256i wdHi = _mm256_sub_epi16(_mm256_sub_epi16(c255, aHi), _mm256_cmpeq_epi16(aHi, z));
+      Store8(d + i, _mm256_and_si256(WeighSum8(sv, dv, wsLo, wsHi, wdLo, wdHi), rgb));
+    }
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has && g_UseAvx2;
+}
+
+bool g_UseAvx2 = true;
+
+}  // namespace kernel
+#endif
