@@ -443,6 +443,37 @@ POINT DisplayModeSize() { return POINT{ScreenWidth(), ScreenHeight()}; }
 
 int WindowCount() { return static_cast<int>(Sys().windows.size()); }
 
+bool NativeWindowSize(HWND window, int* width, int* height) {
+  PlatformWindow* w = Find(window);
+  if (!w || !w->sdl) return false;
+  SDL_GetWindowSize(w->sdl, width, height);
+  return true;
+}
+
+bool NativeWindowPixel(HWND window, int x, int y, std::uint32_t* pixel) {
+  PlatformWindow* w = Find(window);
+  if (!w || !w->sdl || w->renderer) return false;
+  SDL_Surface* s = SDL_GetWindowSurface(w->sdl);
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4) return false;
+  std::uint32_t v;
+  std::memcpy(&v, static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + x * 4, 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, s->format, &r, &g, &b);
+  *pixel = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  return true;
+}
+
+void PushNativeMouseMove(HWND window, int x, int y) {
+  PlatformWindow* w = Find(window);
+  if (!w || !w->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(w->sdl);
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
 void ResetWindowSystem() {
   WindowSystem& s = Sys();
   for (PlatformWindow* w : s.windows) {

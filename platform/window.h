@@ -242,6 +242,12 @@ bool IsNativeFullScreen(HWND window);
 // The emulated display mode (width, height) in force.
 POINT DisplayModeSize();
 int WindowCount();
+// For tests of the native side: the size of the native window and a pixel of
+// what it shows (false when it is drawn by an accelerated renderer), and a
+// mouse move reported by the native window at a point of its own.
+bool NativeWindowSize(HWND window, int* width, int* height);
+bool NativeWindowPixel(HWND window, int x, int y, std::uint32_t* pixel);
+void PushNativeMouseMove(HWND window, int x, int y);
 // Drops every window, message and key state (between tests).
 void ResetWindowSystem();
 

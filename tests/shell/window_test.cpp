@@ -200,4 +200,44 @@ TEST_F(WindowTest, PopupCoveringTheChangedModeIsNativeFullScreen) {
   EXPECT_EQ(ChangeDisplaySettingsA(&bad, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
 }
 
+TEST_F(WindowTest, FullScreenPictureIsScaledToFitAndMouseMapsBack) {
+  ShowWindow(window, SW_SHOW);
+  platform::FramebufferView fb = platform::WindowFramebuffer(window);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) fb.pixels[y * 800 + x] = x < 400 ? 0x0000FF : 0xFF0000;
+  DEVMODEA dm{};
+  dm.dmPelsWidth = 800;
+  dm.dmPelsHeight = 600;
+  dm.dmBitsPerPel = 32;
+  SetWindowLongA(window, GWL_STYLE, WS_POPUP);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+  ASSERT_EQ(ChangeDisplaySettingsA(&dm, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  int nw = 0, nh = 0;
+  ASSERT_TRUE(platform::NativeWindowSize(window, &nw, &nh));
+  platform::PresentWindow(window);
+  std::uint32_t px;
+  if (!platform::NativeWindowPixel(window, nw / 2 - 2, nh / 2, &px)) GTEST_SKIP() << "accelerated renderer";
+  // the picture fills the height (or width) with its aspect kept, centred
+  int pw = nw * 600 <= nh * 800 ? nw : nh * 800 / 600;
+  int ph = pw * 600 / 800;
+  int ox = (nw - pw) / 2, oy = (nh - ph) / 2;
+  EXPECT_EQ(px, 0x0000FFu);
+  ASSERT_TRUE(platform::NativeWindowPixel(window, nw / 2 + 2, nh / 2, &px));
+  EXPECT_EQ(px, 0xFF0000u);
+  if (ox > 0) {
+    ASSERT_TRUE(platform::NativeWindowPixel(window, ox - 1, nh / 2, &px));
+    EXPECT_EQ(px, 0u);  // letterbox border
+  }
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  platform::PushNativeMouseMove(window, ox + pw / 4, oy + ph / 2);
+  MSG last{};
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+    if (m.message == WM_MOUSEMOVE) last = m;
+  EXPECT_NEAR(static_cast<short>(LOWORD(last.lParam)), 200, 1);
+  EXPECT_NEAR(static_cast<short>(HIWORD(last.lParam)), 300, 1);
+  ChangeDisplaySettingsA(nullptr, 0);
+}
+
 }  // namespace
