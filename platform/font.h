@@ -47,8 +47,10 @@ struct MAT2 {
   FIXED eM22;
 };
 
-// Returns null (and sets the last error) for an unknown face, a height beyond
-// 16384 pixels, or when the font file cannot be opened.
+// Every face gives IPA Mincho; a leading '@' gives its vertical form (the
+// escapement is implied by it). Returns null (and sets the last error) for a
+// height beyond 4096 pixels either way, a width below 0 or beyond 4096, or when
+// the font file cannot be found or opened.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face);
