@@ -110,8 +110,11 @@ HANDLE OpenPackFile(const std::string& path, PackEntry* out) {
   std::string dir = full;
   bool magicSeen = false;
   for (;;) {
-    // the drive root (or a network share) never stands for an archive
+    // the drive root (or a network share) never stands for an archive: the walk
+    // ends on reaching it, or "Z:\" would be looked for as "Z:.dat"
     if (StripLastPathPart(dir) != 0) return nullptr;
+    std::string above = dir;
+    if (StripLastPathPart(above) != 0) return nullptr;
     std::string rest = full.substr(dir.size());
     std::string archivePath = dir.substr(0, dir.size() - 1) + ".dat";
     HANDLE archive = OpenForReading(archivePath);

@@ -185,3 +185,21 @@ TEST_F(PackFileTest, NamesFromDataStayInsideTheGameFolder) {
 }
 
 }  // namespace
+
+// The walk ends at the drive root: "Z:\" never stands for an archive, and in
+// particular no file named ".dat" is read as one.
+TEST(PackFileRoot, TheDriveRootIsNoArchive) {
+  TempDir dir;
+  ScopedCurrentDir cd(dir.path());
+  g_BaseDir.clear();
+  // the resource "x" of the current folder, as a root-level archive would name it
+  std::string rest = velmora::test::DrivePath(dir.path()).substr(3) + "\\x";
+  if (rest.size() > 31) GTEST_SKIP() << "temporary folder too deep for an entry name";
+  dir.Write(".dat", S(BuildPackArchive({{rest, B("from the root"), 0}})));
+  PackEntry entry;
+  std::memset(&entry, 0, sizeof entry);
+  HANDLE file = OpenPackFile("x", &entry);
+  if (file) CloseHandle(file);
+  EXPECT_EQ(file, nullptr);
+  g_BaseDir.clear();
+}
