@@ -125,6 +125,19 @@ bool Simple(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, in
   return true;
 }
 
+// Colour by colour: d = ch(d, s), fourth byte 0. The alpha-gated forms skip
+// clear source pixels and leave the source alone; the others also clear the
+// fourth byte of the source pixel they read.
+template <class Ch>
+bool Channels(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level, bool gated, Ch ch) {
+  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [&](Px* d, Px* s, unsigned) {
+    if (gated && s[3] == 0) return;
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(ch(d[c], s[c]));
+    d[3] = 0;
+    if (!gated) s[3] = 0;
+  });
+}
+
 unsigned DodgeChannel(unsigned d, unsigned s) {
   if (s == 255) return 255;
   const unsigned v = d * 255 / (255 - s);
@@ -231,27 +244,15 @@ bool CBlender::MultiplyAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy,
 }
 
 bool CBlender::Dodge(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(DodgeChannel(d[c], s[c]));
-    d[3] = 0;
-    s[3] = 0;
-  });
+  return Channels(dst, x, y, src, sx, sy, w, h, level, false, DodgeChannel);
 }
 
 bool CBlender::DodgeAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
-    if (s[3] == 0) return;
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(DodgeChannel(d[c], s[c]));
-    d[3] = 0;
-  });
+  return Channels(dst, x, y, src, sx, sy, w, h, level, true, DodgeChannel);
 }
 
 bool CBlender::AddSat(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
-    for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + s[c]);
-    d[3] = 0;
-    s[3] = 0;
-  });
+  return Channels(dst, x, y, src, sx, sy, w, h, level, false, [](unsigned d, unsigned s) { return Sat(d + s); });
 }
 
 bool CBlender::AddAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
@@ -264,19 +265,11 @@ bool CBlender::AddAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int 
 }
 
 bool CBlender::Screen(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(ScreenChannel(d[c], s[c]));
-    d[3] = 0;
-    s[3] = 0;
-  });
+  return Channels(dst, x, y, src, sx, sy, w, h, level, false, ScreenChannel);
 }
 
 bool CBlender::ScreenAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned) {
-    if (s[3] == 0) return;
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(ScreenChannel(d[c], s[c]));
-    d[3] = 0;
-  });
+  return Channels(dst, x, y, src, sx, sy, w, h, level, true, ScreenChannel);
 }
 
 bool CBlender::Overlay(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
@@ -390,21 +383,26 @@ bool CBlender::BlurCross(CDib* dst, int x, int y, CDib* src, int sx, int sy, int
   return true;
 }
 
-bool CBlender::BlurH(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+namespace {
+
+// The line blurs: level taps along the row (vertical false) or the column;
+// tap(k, pos, len) gives the position tap k reads around pos, len being the
+// source's width or height.
+template <class Tap>
+bool BlurLine(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level, bool vertical, Tap tap) {
   const unsigned L = U16(level);
   if (L == 0) return false;
   if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
   x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
   if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
-  const int srcW = src->GetWidth();
+  const int len = vertical ? src->GetHeight() : src->GetWidth();
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const int col = sx + j, row = sy + i;
       unsigned sum[3] = {0, 0, 0};
       for (unsigned k = 0; k < L; ++k) {
-        int c2 = (k % 2 == 0) ? col - static_cast<int>(k / 2 + 1) : col + static_cast<int>(k / 2);
-        if (c2 < 0 || c2 >= srcW) c2 = col;
-        const Px* p = reinterpret_cast<const Px*>(src->PixelAt(c2, row));
+        const int at = tap(static_cast<int>(k), vertical ? row : col, len);
+        const Px* p = reinterpret_cast<const Px*>(vertical ? src->PixelAt(col, at) : src->PixelAt(at, row));
         for (int c = 0; c < 3; ++c) sum[c] += p[c];
       }
       Px* d = reinterpret_cast<Px*>(dst->PixelAt(x + j, y + i));
@@ -415,27 +413,23 @@ bool CBlender::BlurH(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, 
   return true;
 }
 
+}  // namespace
+
+bool CBlender::BlurH(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
+  // even taps k read k / 2 + 1 to the left, odd ones k / 2 to the right; a
+  // tap outside the row reads the pixel itself
+  return BlurLine(dst, x, y, src, sx, sy, w, h, level, false, [](int k, int pos, int len) {
+    const int at = k % 2 == 0 ? pos - (k / 2 + 1) : pos + k / 2;
+    return at < 0 || at >= len ? pos : at;
+  });
+}
+
 bool CBlender::BlurV(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  const unsigned L = U16(level);
-  if (L == 0) return false;
-  if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
-  x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
-  if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
-  const int srcH = src->GetHeight();
-  for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) {
-      const int col = sx + j, row = sy + i;
-      unsigned sum[3] = {0, 0, 0};
-      for (unsigned k = 0; k < L; ++k) {
-        int r2 = (k % 2 == 0) ? row - static_cast<int>(k / 2) : row + static_cast<int>(k / 2);
-        if (r2 < 0 || r2 >= srcH) r2 = sy;
-        const Px* p = reinterpret_cast<const Px*>(src->PixelAt(col, r2));
-        for (int c = 0; c < 3; ++c) sum[c] += p[c];
-      }
-      Px* d = reinterpret_cast<Px*>(dst->PixelAt(x + j, y + i));
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(sum[c] / L);
-      d[3] = 0;
-      reinterpret_cast<Px*>(src->PixelAt(col, row))[3] = 0;
-    }
-  return true;
+  // even taps k read k / 2 rows up, odd ones k / 2 down; a tap above the
+  // first row or below the last reads row sy
+  const int top = S16(sy);
+  return BlurLine(dst, x, y, src, sx, sy, w, h, level, true, [top](int k, int pos, int len) {
+    const int at = k % 2 == 0 ? pos - k / 2 : pos + k / 2;
+    return at < 0 || at >= len ? std::clamp(top, 0, len - 1) : at;
+  });
 }
