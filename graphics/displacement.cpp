@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/dib.h"
 #include "graphics/pixel_buf.h"
@@ -74,11 +75,11 @@ int CPixelBuf::BltDisplace(CDib* src, const CDisplaceMap* map, int x, int y, con
   if (!map || SetupBlt(src, x, y, srcRect, nullptr, clip) != 0) return 0;
   CPixelBuf& s = *src->buffer;
   const RECT S = bltSrc, D = bltDst;
-  const LONG originX = srcRect ? srcRect->left : 0, originY = srcRect ? srcRect->top : 0;
+  const long long originX = srcRect ? srcRect->left : 0, originY = srcRect ? srcRect->top : 0;
   for (int j = 0; j < D.bottom - D.top; ++j)
     for (int i = 0; i < D.right - D.left; ++i) {
-      const LONG mx = S.left + i - originX, my = S.top + j - originY;
-      const POINT* o = map->At(mx, my);
+      const long long mx = S.left + i - originX, my = S.top + j - originY;
+      const POINT* o = mx <= INT32_MAX && my <= INT32_MAX ? map->At(static_cast<int>(mx), static_cast<int>(my)) : nullptr;
       const POINT off = o ? *o : POINT{0, 0};
       // offsets that lead outside the source read its nearest edge pixel
       const long long sx = std::clamp<long long>(static_cast<long long>(S.left) + i + off.x, 0, s.rect.right - 1);
