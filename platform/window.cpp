@@ -228,9 +228,9 @@ int VirtualKey(const SDL_Keysym& k) {
   if (c >= SDLK_KP_1 && c <= SDLK_KP_9) {
     int n = static_cast<int>(c - SDLK_KP_1) + 1;
     if (numLock) return VK_NUMPAD0 + n;
-    static const int kNoNum[10] = {VK_INSERT, VK_END, VK_DOWN, VK_NEXT, 0, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR, 0};
-    static const int kFive = 0x0C;  // VK_CLEAR
-    return n == 5 ? kFive : kNoNum[n];
+    // without Num Lock the pad is the cursor block (5 is VK_CLEAR)
+    static const int kNoNum[10] = {VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, 0x0C, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+    return kNoNum[n];
   }
   switch (c) {
     case SDLK_KP_0: return numLock ? VK_NUMPAD0 : VK_INSERT;
@@ -461,6 +461,19 @@ bool NativeWindowPixel(HWND window, int x, int y, std::uint32_t* pixel) {
   SDL_GetRGB(v, s->format, &r, &g, &b);
   *pixel = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
   return true;
+}
+
+void PushNativeKey(HWND window, const char* keyName, bool down, bool alt, bool numLock) {
+  PlatformWindow* w = Find(window);
+  if (!w || !w->sdl) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(w->sdl);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDL_GetKeyFromName(keyName);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  e.key.keysym.mod = static_cast<Uint16>((alt ? KMOD_LALT : 0) | (numLock ? KMOD_NUM : 0));
+  SDL_PushEvent(&e);
 }
 
 void PushNativeMouseMove(HWND window, int x, int y) {

@@ -200,6 +200,38 @@ TEST_F(WindowTest, PopupCoveringTheChangedModeIsNativeFullScreen) {
   EXPECT_EQ(ChangeDisplaySettingsA(&bad, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
 }
 
+TEST_F(WindowTest, NativeKeysBecomeTheVirtualKeysOfTheMessages) {
+  struct Case {
+    const char* name;
+    bool alt, numLock;
+    UINT message;
+    int vk;
+  } cases[] = {
+      {"Return", false, false, WM_KEYDOWN, VK_RETURN},       {"Return", true, false, WM_SYSKEYDOWN, VK_RETURN},
+      {"F4", true, false, WM_SYSKEYDOWN, VK_F4},             {"Escape", false, false, WM_KEYDOWN, VK_ESCAPE},
+      {"Left Ctrl", false, false, WM_KEYDOWN, VK_CONTROL},   {"Right Ctrl", false, false, WM_KEYDOWN, VK_CONTROL},
+      {"Keypad 8", false, true, WM_KEYDOWN, VK_NUMPAD8},     {"Keypad 8", false, false, WM_KEYDOWN, VK_UP},
+      {"Keypad 0", false, true, WM_KEYDOWN, VK_NUMPAD0},     {"Keypad 4", false, false, WM_KEYDOWN, VK_LEFT},
+      {"Keypad 6", false, false, WM_KEYDOWN, VK_RIGHT},      {"Keypad 2", false, true, WM_KEYDOWN, VK_NUMPAD2},     {"PageUp", false, false, WM_KEYDOWN, VK_PRIOR},
+      {"Space", false, false, WM_KEYDOWN, VK_SPACE},         {"F1", false, false, WM_KEYDOWN, VK_F1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    platform::PushNativeKey(window, c.name, true, c.alt, c.numLock);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, c.message);
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(c.vk));
+    EXPECT_NE(GetKeyState(c.vk) & 0x8000, 0);
+    platform::PushNativeKey(window, c.name, false, c.alt, c.numLock);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, c.alt ? WM_SYSKEYUP : WM_KEYUP);
+    EXPECT_EQ(GetKeyState(c.vk) & 0x8000, 0);
+  }
+}
+
 TEST_F(WindowTest, FullScreenPictureIsScaledToFitAndMouseMapsBack) {
   ShowWindow(window, SW_SHOW);
   platform::FramebufferView fb = platform::WindowFramebuffer(window);
