@@ -293,9 +293,6 @@ struct PlatformFont : PlatformGdiObject {
   std::shared_ptr<SizeData> size;
   TEXTMETRICA metrics{};
   ~PlatformFont() override {
-    // the screen DC outlives every font: it must not keep one that is gone
-    HDC screen = GetDC(nullptr);
-    if (screen && screen->font == this) screen->font = nullptr;
     std::lock_guard<std::mutex> lock(g_fontMutex);
     size.reset();
   }

@@ -3,13 +3,39 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 namespace platform {
 namespace {
 WindowFramebufferFn g_framebufferFn = nullptr;
 std::atomic<int> g_windowBlits{0};
-PlatformDC g_screenDC;
+
+// Every live DC, so that deleting an object still selected somewhere leaves no
+// DC pointing at freed memory.
+std::mutex g_dcMutex;
+std::unordered_set<PlatformDC*> g_liveDCs;
+
+HDC NewDC(HWND window, bool memory) {
+  auto* dc = new (std::nothrow) PlatformDC;
+  if (!dc) return nullptr;
+  dc->window = window;
+  dc->memory = memory;
+  std::lock_guard<std::mutex> lock(g_dcMutex);
+  g_liveDCs.insert(dc);
+  return dc;
+}
+
+BOOL FreeDC(HDC dc) {
+  if (!dc) return FALSE;
+  {
+    std::lock_guard<std::mutex> lock(g_dcMutex);
+    if (g_liveDCs.erase(dc) == 0) return FALSE;
+  }
+  delete dc;
+  return TRUE;
+}
 }  // namespace
 
 void SetWindowFramebufferProvider(WindowFramebufferFn fn) { g_framebufferFn = fn; }
@@ -24,30 +50,16 @@ int WindowBlitCount() { return g_windowBlits.load(); }
 
 PlatformBitmap::~PlatformBitmap() { delete[] bits; }
 
-HDC GetDC(HWND window) {
-  if (!window) return &platform::g_screenDC;
-  auto* dc = new (std::nothrow) PlatformDC;
-  if (dc) dc->window = window;
-  return dc;
-}
+// Every GetDC gives a context of its own (a null window: a screen context that
+// only measures and makes DIB sections), so what one caller selects into it
+// never stays behind for another.
+HDC GetDC(HWND window) { return platform::NewDC(window, false); }
 
-int ReleaseDC(HWND, HDC dc) {
-  if (!dc || dc == &platform::g_screenDC) return 1;
-  delete dc;
-  return 1;
-}
+int ReleaseDC(HWND, HDC dc) { return platform::FreeDC(dc); }
 
-HDC CreateCompatibleDC(HDC) {
-  auto* dc = new (std::nothrow) PlatformDC;
-  if (dc) dc->memory = true;
-  return dc;
-}
+HDC CreateCompatibleDC(HDC) { return platform::NewDC(nullptr, true); }
 
-BOOL DeleteDC(HDC dc) {
-  if (!dc || dc == &platform::g_screenDC) return FALSE;
-  delete dc;
-  return TRUE;
-}
+BOOL DeleteDC(HDC dc) { return platform::FreeDC(dc); }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (!dc || !object) return nullptr;
@@ -63,6 +75,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   if (!object) return FALSE;
+  {
+    std::lock_guard<std::mutex> lock(platform::g_dcMutex);
+    for (PlatformDC* dc : platform::g_liveDCs) {
+      if (dc->bitmap == object) dc->bitmap = nullptr;
+      if (dc->font == object) dc->font = nullptr;
+    }
+  }
   delete object;
   return TRUE;
 }
