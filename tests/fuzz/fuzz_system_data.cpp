@@ -1,7 +1,6 @@
 // The settings file as outside data: any bytes read over the record leave
 // every value that indexes a table in range.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,25 +8,13 @@
 #include <string>
 
 #include "resources/system_data.h"
-
-namespace {
-
-// A game folder beside the corpus, made once; the game reads "save\Config.dat" there.
-const std::string& GameDir() {
-  static const std::string dir = [] {
-    std::string d = "fuzz_system_data.game";
-    mkdir(d.c_str(), 0700);
-    mkdir((d + "/save").c_str(), 0700);
-    if (chdir(d.c_str()) != 0) std::abort();
-    return std::string(".");
-  }();
-  return dir;
-}
-
-}  // namespace
+#include "tests/fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string path = GameDir() + "/save/Config.dat";
+  EnterScratchFolder();
+  static const bool saveFolder = [] { return mkdir("save", 0700) == 0; }();
+  (void)saveFolder;
+  std::string path = "save/Config.dat";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
