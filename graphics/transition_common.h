@@ -1,0 +1,103 @@
+// Helpers shared by the transition families: pixel views of the surfaces and
+// the clipping of a walked area to every surface it touches.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "graphics/dib.h"
+#include "graphics/transition.h"
+
+namespace trans {
+
+// A surface's pixels; empty (no rows) when the surface is missing or has no pixels.
+struct View {
+  std::uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+
+  std::uint32_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * width; }
+  std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+inline View ViewOf(CDib* d) {
+  View v;
+  if (!d) return v;
+  v.bits = reinterpret_cast<std::uint32_t*>(d->GetBits());
+  if (!v.bits) return v;
+  v.width = d->GetWidth();
+  v.height = d->GetHeight();
+  return v;
+}
+
+// Where one surface sits under the walked area: area column j is surface column ox + j.
+struct Placement {
+  const View* view;
+  int ox;
+  int oy;
+};
+
+// The part [j0, j1) x [i0, i1) of a w x h area that lies inside every placed surface.
+struct AreaClip {
+  int j0 = 0, j1 = 0, i0 = 0, i1 = 0;
+  bool Empty() const { return j0 >= j1 || i0 >= i1; }
+};
+
+inline AreaClip ClipArea(int w, int h, std::initializer_list<Placement> placed) {
+  std::int64_t j0 = 0, j1 = w, i0 = 0, i1 = h;
+  for (const Placement& p : placed) {
+    j0 = std::max<std::int64_t>(j0, -std::int64_t{p.ox});
+    i0 = std::max<std::int64_t>(i0, -std::int64_t{p.oy});
+    j1 = std::min<std::int64_t>(j1, std::int64_t{p.view->width} - p.ox);
+    i1 = std::min<std::int64_t>(i1, std::int64_t{p.view->height} - p.oy);
+  }
+  AreaClip c;
+  if (j0 >= j1 || i0 >= i1) return c;
+  c.j0 = static_cast<int>(j0);
+  c.j1 = static_cast<int>(j1);
+  c.i0 = static_cast<int>(i0);
+  c.i1 = static_cast<int>(i1);
+  return c;
+}
+
+inline std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// Replaces blue, green and red of a pixel, keeping its fourth byte.
+inline std::uint32_t WithColour(std::uint32_t pixel, std::uint32_t b, std::uint32_t g, std::uint32_t r) {
+  return (pixel & 0xFF000000u) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+}
+
+// A 256-entry level table: t[v] = (v * k) >> 8.
+struct LevelTable {
+  int t[256];
+  explicit LevelTable(std::int64_t k) {
+    for (int v = 0; v < 256; ++v) t[v] = static_cast<int>((v * k) >> 8);
+  }
+  int operator[](std::uint32_t v) const { return t[v & 0xFF]; }
+};
+
+// The unscaled blit of a w x h source rectangle at (sx, sy) to (x, y): cut to the
+// destination, and nothing when the cut source rectangle leaves the source.
+struct BlitRect {
+  int x, y, sx, sy, w, h;
+};
+bool ClipBlit(const View& dst, const View& src, BlitRect& r);
+
+// CopyDib over views: whole pixels.
+void CopyRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h);
+
+// StretchFadeDib at the source's own size: level (its low 16 bits) 0 draws
+// nothing, 1-255 blend (fourth byte 0), 256 and above copy.
+void BlendRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h, int level);
+
+// A rectangle fill that stays inside the surface (the fill itself does not clip).
+void FillClipped(CDib* dst, int x, int y, int w, int h, std::uint32_t value);
+
+// FadeDib for one row where the laid picture may be the destination itself: the
+// row is read before it is overwritten, so a shifted row is a clean shift.
+void FadeRow(CDib* dst, int x, int y, CDib* to, CDib* from, int sx, int sy, int w, int level);
+
+}  // namespace trans

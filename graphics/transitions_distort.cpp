@@ -1,0 +1,298 @@
+// Distortions driven by the shared lookup tables: swirls, scatters, row waves
+// and the ripple. The per-pixel and per-block work covers the w x h area from
+// the top-left corner of the surfaces.
+#include <cmath>
+
+#include "graphics/transition_common.h"
+
+using trans::AreaClip;
+using trans::Channel;
+using trans::ClipArea;
+using trans::View;
+using trans::ViewOf;
+using trans::WithColour;
+
+namespace {
+
+// The distance table for absolute offsets; offsets beyond the table (an area
+// larger than 1200 x 900) read its last row or column instead of past its end.
+inline std::int64_t Distance(const TransTables& t, std::int64_t dy, std::int64_t dx) {
+  const std::int64_t r = std::min<std::int64_t>(dy < 0 ? -dy : dy, TransTables::kDistanceRows - 1);
+  const std::int64_t c = std::min<std::int64_t>(dx < 0 ? -dx : dx, TransTables::kDistanceColumns - 1);
+  return t.distance[r][c];
+}
+
+inline std::int32_t Cos(const TransTables& t, std::int64_t k) { return t.cosine[k & 511]; }
+
+// Turns each pixel about the centre by an angle that grows toward the middle.
+// zoom(dx, dy, zx, zy) gives the offsets; combine(dst, src) the new pixel.
+template <typename Zoom, typename Combine>
+void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std::int64_t speed, Zoom zoom,
+           Combine combine) {
+  const int cx = w / 2, cy = h / 2;
+  const std::int64_t rmax = Distance(t, cy, cx);
+  const AreaClip c = ClipArea(w, h, {{&d, 0, 0}});
+  for (int i = c.i0; i < c.i1; ++i) {
+    const std::int64_t dy = i - cy;
+    std::uint32_t* out = d.Row(i);
+    for (int j = c.j0; j < c.j1; ++j) {
+      const std::int64_t dx = j - cx;
+      const std::int64_t dist = Distance(t, dy, dx);
+      const std::int64_t a = ((((rmax - dist) >> 16) * speed) >> 7) % 512;
+      const std::int64_t k = (512 - a) & 511;
+      const std::int64_t cs = Cos(t, k), sn = Cos(t, k - 128);
+      std::int64_t zx, zy;
+      zoom(dx, dy, zx, zy);
+      const std::int64_t sx = cx + ((cs * zx) >> 16) - ((sn * zy) >> 16);
+      const std::int64_t sy = cy + ((sn * zx) >> 16) + ((cs * zy) >> 16);
+      if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
+      out[j] = combine(out[j], s.Row(static_cast<int>(sy))[sx]);
+    }
+  }
+}
+
+inline std::uint32_t CopyColour(std::uint32_t d, std::uint32_t s) {
+  return (d & 0xFF000000u) | (s & 0x00FFFFFFu);
+}
+
+// new = (a * ka + b * kb) >> 8 per channel, the fourth byte of d kept.
+inline std::uint32_t Mix(std::uint32_t d, std::uint32_t a, std::int64_t ka, std::uint32_t b, std::int64_t kb) {
+  std::uint32_t ch[3];
+  for (int k = 0; k < 3; ++k) {
+    ch[k] = static_cast<std::uint32_t>((Channel(a, 8 * k) * ka + Channel(b, 8 * k) * kb) >> 8);
+  }
+  return WithColour(d, ch[0], ch[1], ch[2]);
+}
+
+}  // namespace
+
+int TransSwirlZoom(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+                   int flag) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const std::int64_t p = progress;
+  const View d = ViewOf(dst);
+  if (flag == 0) {
+    CopyDib(dst, x, y, to, x, y, w, h);
+    Swirl(*t, d, ViewOf(from), w, h, 2 * p,
+          [p](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
+            zx = dx * 256 / (256 - p);
+            zy = dy * 256 / (256 - p);
+          },
+          CopyColour);
+  } else {
+    CopyDib(dst, x, y, from, x, y, w, h);
+    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p),
+          [p](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
+            zx = dx * 256 / p;
+            zy = dy * 256 / p;
+          },
+          CopyColour);
+  }
+  return 0;
+}
+
+int TransSwirlFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+                   int flag) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const std::int64_t p = progress;
+  const View d = ViewOf(dst);
+  const auto plain = [](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
+    zx = dx;
+    zy = dy;
+  };
+  if (flag == 0) {
+    CopyDib(dst, x, y, to, x, y, w, h);
+    Swirl(*t, d, ViewOf(from), w, h, 2 * p, plain,
+          [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, dv, p, sv, 256 - p); });
+  } else {
+    CopyDib(dst, x, y, from, x, y, w, h);
+    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p), plain,
+          [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, sv, p, dv, 256 - p); });
+  }
+  return 0;
+}
+
+int TransSwirlIn(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+  if (progress <= 0) return 0;
+  if (progress >= 255) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const std::int64_t p = progress;
+  Swirl(*t, ViewOf(dst), ViewOf(to), w, h, 2 * (255 - p),
+        [](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
+          zx = dx;
+          zy = dy;
+        },
+        [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, sv, p, dv, 256 - p); });
+  return 0;
+}
+
+namespace {
+
+// Blocks cut from the area at (c, r), each thrown along its ray from the centre.
+// place(c, r, dx, dy, dp, bw, bh) draws one block; dp is its distance in pixels.
+template <typename Place>
+void ForEachBlock(const TransTables& t, int w, int h, int rowStep, Place place) {
+  for (int r = 0; r < h; r += rowStep) {
+    const int bh = std::min(rowStep, h - r);
+    for (int c = 0; c < w; c += 4) {
+      const int bw = std::min(4, w - c);
+      const std::int64_t dx = c - w / 2, dy = r - h / 2;
+      place(c, r, dx, dy, Distance(t, dy, dx) >> 16, bw, bh);
+    }
+  }
+}
+
+}  // namespace
+
+int TransScatterIn(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+                   int) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  CopyDib(dst, x, y, from, x, y, w, h);
+  const View d = ViewOf(dst), s = ViewOf(to);
+  const std::int64_t p = progress, wh = std::int64_t{w} + h;
+  const std::int64_t m = wh - ((wh * p) >> 8);
+  ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
+    const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
+    const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
+    trans::BlendRect(d, static_cast<int>(c + ((ux * rx * m) >> 16) + x), static_cast<int>(r + ((uy * ry * m) >> 16) + y),
+                     s, c, r, bw, bh, progress);
+  });
+  return 0;
+}
+
+int TransScatterOut(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+                    int) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  CopyDib(dst, x, y, to, x, y, w, h);
+  const View d = ViewOf(dst), s = ViewOf(from);
+  const std::int64_t p = progress, wh = std::int64_t{w} + h;
+  const std::int64_t m = wh - (((256 - p) * wh) >> 8);
+  ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
+    const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
+    const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
+    trans::BlendRect(d, static_cast<int>(c + ((ux * rx * m) >> 16) + x), static_cast<int>(r + ((uy * ry * m) >> 16) + y),
+                     s, c, r, bw, bh, 255 - progress);
+  });
+  return 0;
+}
+
+int TransScatterSpin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const View d = ViewOf(dst), s = ViewOf(to);
+  const std::int64_t p = progress, wh = std::int64_t{w} + h;
+  const std::int64_t turn = 512 - 2 * p;
+  const std::int64_t g = wh - ((wh * p) >> 8);
+  const std::int64_t cx = Cos(*t, turn - 128), cy = Cos(*t, turn);
+  ForEachBlock(*t, w, h, 2, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
+    const std::int64_t ux = dp >= 1 ? ((cx * dx * 256) >> 16) / dp : 0;
+    const std::int64_t uy = dp >= 1 ? ((cy * dy * 256) >> 16) / dp : 0;
+    trans::CopyRect(d, static_cast<int>(c + ((g * ux) >> 8) + x), static_cast<int>(r + ((g * uy) >> 8) + y), s, c, r,
+                    bw, bh);
+  });
+  return 0;
+}
+
+// Row waves: no special case at either end of the progress range.
+int TransWaveCos(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const View d = ViewOf(dst), s = ViewOf(to);
+  for (int i = 0; i < h; ++i) {
+    const std::int64_t off = (Cos(*t, i) * (255 - std::int64_t{progress}) * 2) >> 16;
+    trans::CopyRect(d, static_cast<int>(x + off), y + i, s, 0, i, w, 1);
+  }
+  return 0;
+}
+
+int TransWaveSin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const View d = ViewOf(dst), s = ViewOf(to);
+  for (int i = 0; i < h; ++i) {
+    const std::int64_t off = (Cos(*t, i - 256) * (255 - std::int64_t{progress}) * 2) >> 16;
+    trans::CopyRect(d, static_cast<int>(x + off), y + i, s, 0, i, w, 1);
+  }
+  return 0;
+}
+
+int TransWaveFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int, int h, int progress, int) {
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  for (int i = 0; i < h; ++i) {
+    const std::int64_t off = (std::int64_t{t->cosine[(i & 63) * 8]} * (255 - std::int64_t{progress})) >> 16;
+    trans::FadeRow(dst, static_cast<int>(x + off), y + i, to, from, 0, i, 800, progress);
+  }
+  return 0;
+}
+
+int TransWaveSlide(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+                   int) {
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const std::int64_t p = progress;
+  const int level = static_cast<int>(255 - (p * p) / 256);
+  for (int i = 0; i < h; ++i) {
+    const int off = static_cast<int>((std::int64_t{t->cosine[(i & 63) * 8]} * p) >> 16);
+    CopyDib(dst, x, y + i, to, x, y + i, off >= 0 ? off : w, 1);
+    // the old picture faded over the new one laid first
+    trans::FadeRow(dst, x + off, y + i, from, to, 0, i, 800, level);
+  }
+  return 0;
+}
+
+// Rings from the centre of the 800 x 600 screen, moving outward with progress;
+// the vertical part of each displacement also brightens or darkens the pixel.
+int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress, int) {
+  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (progress <= 0) return 0;
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  const View d = ViewOf(dst), s = ViewOf(to), f = ViewOf(from);
+  if (!s.bits) return 0;
+  const AreaClip c = ClipArea(800, 600, {{&d, 0, 0}, {&f, 0, 0}});
+  const std::int64_t p = progress;
+  int af[256], at[256];
+  for (int v = 0; v < 256; ++v) {
+    af[v] = static_cast<int>((v * (256 - p)) >> 8);
+    at[v] = static_cast<int>((v * p) >> 8);
+  }
+  // the source point is kept inside the picture it is read from
+  const int maxX = std::min(792, s.width - 1), maxY = std::min(592, s.height - 1);
+  for (int j = c.i0; j < c.i1; ++j) {
+    const int dy = j - 300;
+    std::uint32_t* out = d.Row(j);
+    const std::uint32_t* old = f.Row(j);
+    for (int k = c.j0; k < c.j1; ++k) {
+      const int dx = k - 400;
+      int l = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 1.0);
+      const int wave = Cos(*t, 8 * std::int64_t{l} - 64 * p - 128) >> 13;
+      l = std::min(l, 512);
+      const int m = ((512 - l) * wave) / 512;
+      const int oy = dy * m / l, ox = dx * m / l;
+      const int px = std::clamp(k + ox, 0, maxX), py = std::clamp(j + oy, 0, maxY);
+      const std::uint32_t nv = s.Row(py)[px], ov = old[k];
+      int ch[3];
+      for (int n = 0; n < 3; ++n) {
+        ch[n] = std::clamp(af[Channel(ov, 8 * n)] + at[Channel(nv, 8 * n)] + 2 * oy, 0, 255);
+      }
+      out[k] = WithColour(out[k], ch[0], ch[1], ch[2]);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,284 @@
+// Fades, soft wipes and rule dissolves: the effects that mix the old and the
+// new picture colour by colour.
+#include "graphics/transition_common.h"
+
+using trans::AreaClip;
+using trans::Channel;
+using trans::ClipArea;
+using trans::LevelTable;
+using trans::View;
+using trans::ViewOf;
+using trans::WithColour;
+
+int TransCrossfade(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
+                   int progress, int) {
+  if (progress < 0) return 1;
+  if (progress >= 256) {
+    CopyDib(dst, x, y, to, sx, sy, w, h);
+    return 1;
+  }
+  // without an old picture the screen fades from what it already shows
+  dst->CrossFade(from ? from : dst, x, y, to, sx, sy, w, h, progress);
+  return 0;
+}
+
+namespace {
+
+// Effects 4 and 37 work on every other row, starting at the parity kept in `to`.
+template <typename Mix>
+int InterlacedFade(CDib* dst, CDib* to, CDib* from, bool needsFrom, int x, int y, int sx, int sy,
+                   int w, int h, int progress, Mix mix) {
+  if (progress <= 0) return 0;
+  if (progress >= 256) return CopyDib(dst, x, y, to, sx, sy, w, h) ? 1 : 0;
+  if (needsFrom && !from) return 0;
+  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
+  const bool useFrom = needsFrom;
+  const int first = to->parity;
+  const int rows = (h + 1) / 2;
+  // the rows are the surfaces' own rows (y and sy are not used): r0, r0 + 2, ...
+  const int limit = first + 2 * rows;
+  const AreaClip c = useFrom ? ClipArea(w, limit, {{&d, x, 0}, {&t, sx, 0}, {&f, x, 0}})
+                             : ClipArea(w, limit, {{&d, x, 0}, {&t, sx, 0}});
+  for (int n = 0; n < rows; ++n) {
+    const int r = first + 2 * n;
+    if (r < c.i0 || r >= c.i1) continue;
+    std::uint32_t* drow = d.Row(r) + x;
+    const std::uint32_t* trow = t.Row(r) + sx;
+    const std::uint32_t* frow = useFrom ? f.Row(r) + x : nullptr;
+    for (int j = c.j0; j < c.j1; ++j) {
+      drow[j] = mix(drow[j], trow[j], frow ? frow[j] : 0);
+    }
+  }
+  to->parity = to->parity == 0 ? 1 : 0;
+  return 0;
+}
+
+}  // namespace
+
+int TransFadeInterlaced(CDib* dst, CDib* to, CDib*, int x, int y, int sx, int sy, int w, int h,
+                        int progress, int) {
+  const LevelTable tp(progress);
+  return InterlacedFade(dst, to, nullptr, false, x, y, sx, sy, w, h, progress,
+                        [&tp](std::uint32_t d, std::uint32_t t, std::uint32_t) {
+                          std::uint32_t ch[3];
+                          for (int k = 0; k < 3; ++k) {
+                            const std::uint32_t dc = Channel(d, 8 * k), tc = Channel(t, 8 * k);
+                            ch[k] = static_cast<std::uint32_t>(static_cast<int>(dc) + tp[tc] - tp[dc]);
+                          }
+                          return WithColour(d, ch[0], ch[1], ch[2]);
+                        });
+}
+
+int TransFadeNegative(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
+                      int progress, int) {
+  const LevelTable tp(progress), tq(256 - std::int64_t{progress});
+  return InterlacedFade(dst, to, from, true, x, y, sx, sy, w, h, progress,
+                        [&tp, &tq](std::uint32_t d, std::uint32_t t, std::uint32_t f) {
+                          std::uint32_t ch[3];
+                          for (int k = 0; k < 3; ++k) {
+                            ch[k] = static_cast<std::uint32_t>(tp[255 - Channel(t, 8 * k)] + tq[Channel(f, 8 * k)]);
+                          }
+                          return WithColour(d, ch[0], ch[1], ch[2]);
+                        });
+}
+
+int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
+                      int progress, int) {
+  if (progress <= 0) return 0;
+  // beyond the end the new picture stays as it is at the end
+  const int p = std::min(progress, 256);
+  const LevelTable tp(p), tq(256 - p);
+  const View d = ViewOf(dst), t = ViewOf(to);
+  const View f = from ? ViewOf(from) : d;
+  const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, sx, sy}, {&f, x, y}});
+  for (int i = c.i0; i < c.i1; ++i) {
+    std::uint32_t* drow = d.Row(y + i) + x;
+    const std::uint32_t* trow = t.Row(sy + i) + sx;
+    const std::uint32_t* frow = f.Row(y + i) + x;
+    for (int j = c.j0; j < c.j1; ++j) {
+      const std::uint32_t tv = trow[j], fv = frow[j];
+      drow[j] = WithColour(drow[j], tp[Channel(tv, 0)] + tq[Channel(fv, 0)],
+                           tp[Channel(tv, 8)] + tq[Channel(fv, 8)], tp[Channel(tv, 16)] + tq[Channel(fv, 16)]);
+    }
+  }
+  return 0;
+}
+
+int TransFadeGrey(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h,
+                  int progress, int) {
+  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
+  const bool towardNew = progress >= 128;
+  if (!towardNew && !from) return 0;
+  const AreaClip c = towardNew ? ClipArea(w, h, {{&d, x, y}, {&t, x, y}})
+                               : ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}});
+  const int r = static_cast<int>((2 * std::int64_t{progress}) % 256);
+  for (int i = c.i0; i < c.i1; ++i) {
+    std::uint32_t* drow = d.Row(y + i) + x;
+    const std::uint32_t* trow = t.Row(y + i) + x;
+    const std::uint32_t* frow = towardNew ? nullptr : f.Row(y + i) + x;
+    for (int j = c.j0; j < c.j1; ++j) {
+      const std::uint32_t tv = trow[j];
+      const int o = static_cast<int>(Channel(tv, 0) + Channel(tv, 8) + Channel(tv, 16)) / 3;
+      int ch[3];
+      for (int k = 0; k < 3; ++k) {
+        if (towardNew) {
+          ch[k] = o + (((static_cast<int>(Channel(tv, 8 * k)) - o) * r) >> 8);
+        } else {
+          const int fc = static_cast<int>(Channel(frow[j], 8 * k));
+          ch[k] = fc + (((o - fc) * r) >> 8);
+        }
+      }
+      drow[j] = WithColour(drow[j], ch[0], ch[1], ch[2]);
+    }
+  }
+  return 0;
+}
+
+// Soft wipes: a ramp of 256 lines, level 0 at the leading edge, blended over
+// what the screen already shows.
+namespace {
+
+enum class Ramp { Column, Row };
+
+void RampLine(CDib* dst, CDib* to, Ramp kind, int at, int y, int sy, int level) {
+  if (kind == Ramp::Column) {
+    FadeDib(dst, at, y, to, nullptr, at, sy, 1, 600, level);
+  } else {
+    FadeDib(dst, 0, at, to, nullptr, 0, at, 800, 1, level);
+  }
+}
+
+bool WipeLimits(CDib* dst, CDib* to, int progress, int& result) {
+  if (progress <= 0) {
+    result = 0;
+    return true;
+  }
+  if (progress >= 255) {
+    result = CopyDib(dst, 0, 0, to, 0, 0, 800, 600) ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int TransWipeLR(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
+  for (int i = 0; i < 256; ++i) {
+    if (a - i <= 800) RampLine(dst, to, Ramp::Column, a - i, y, sy, i);
+  }
+  return 0;
+}
+
+int TransWipeRL(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
+  for (int i = 0; i < 256; ++i) RampLine(dst, to, Ramp::Column, 800 - a + i, y, sy, i);
+  return 0;
+}
+
+int TransWipeTB(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
+  for (int i = 0; i < 256; ++i) {
+    if (b - i <= 600) RampLine(dst, to, Ramp::Row, b - i, 0, 0, i);
+  }
+  return 0;
+}
+
+int TransWipeBT(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
+  for (int i = 0; i < 256; ++i) RampLine(dst, to, Ramp::Row, 600 - b + i, 0, 0, i);
+  return 0;
+}
+
+int TransWipeOutH(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int a = progress * 1056 >> 9;
+  for (int i = 0; i < 256 && i <= a; ++i) {
+    RampLine(dst, to, Ramp::Column, 400 - a + i, y, sy, i);
+    RampLine(dst, to, Ramp::Column, 400 + a - i, y, sy, i);
+  }
+  return 0;
+}
+
+int TransWipeOutV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
+  int result;
+  if (WipeLimits(dst, to, progress, result)) return result;
+  const int a = static_cast<std::uint16_t>(progress * 856 >> 9);
+  for (int i = 0; i < 256 && i <= a; ++i) {
+    RampLine(dst, to, Ramp::Row, 300 - a + i, 0, 0, i);
+    RampLine(dst, to, Ramp::Row, 300 + a - i, 0, 0, i);
+  }
+  return 0;
+}
+
+// Rule dissolves: the blue byte of the rule picture orders the pixels, the
+// brightest changing first. Without a rule picture there is nothing to order by.
+int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
+              int) {
+  if (!g_TransMask || !from) return 0;
+  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
+  const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
+  const LevelTable tp(progress);
+  // the progress term is (p * p) >> 8, worked out rather than looked up, so any
+  // progress is safe: from 256 on every pixel is the new picture's
+  const std::int64_t pp = (std::int64_t{progress} * progress) >> 8;
+  for (int i = c.i0; i < c.i1; ++i) {
+    std::uint32_t* drow = d.Row(y + i) + x;
+    const std::uint32_t* trow = t.Row(y + i) + x;
+    const std::uint32_t* frow = f.Row(y + i) + x;
+    const std::uint32_t* mrow = m.Row(y + i) + x;
+    for (int j = c.j0; j < c.j1; ++j) {
+      const std::int64_t level = tp[Channel(mrow[j], 0)] + pp;
+      if (level > 255) {
+        drow[j] = trow[j];
+      } else if (level > 0) {
+        const int k = static_cast<int>(level);
+        int ch[3];
+        for (int s = 0; s < 3; ++s) {
+          const int fc = static_cast<int>(Channel(frow[j], 8 * s));
+          ch[s] = fc + (((static_cast<int>(Channel(trow[j], 8 * s)) - fc) * k) >> 8);
+        }
+        drow[j] = WithColour(drow[j], ch[0], ch[1], ch[2]);
+      }
+    }
+  }
+  return 0;
+}
+
+int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h,
+                  int progress, int) {
+  if (!g_TransMask || !from) return 0;
+  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
+  const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
+  const std::int64_t reach = std::int64_t{progress} * 320 / 256;
+  int edge[256];
+  for (int v = 0; v < 256; ++v) {
+    const int l = 256 - v;
+    edge[v] = reach <= l ? 0 : reach >= l + 64 ? 255 : static_cast<int>(4 * (reach - l));
+  }
+  for (int i = c.i0; i < c.i1; ++i) {
+    std::uint32_t* drow = d.Row(y + i) + x;
+    const std::uint32_t* trow = t.Row(y + i) + x;
+    const std::uint32_t* frow = f.Row(y + i) + x;
+    const std::uint32_t* mrow = m.Row(y + i) + x;
+    for (int j = c.j0; j < c.j1; ++j) {
+      const int e = edge[Channel(mrow[j], 0)];
+      int ch[3];
+      for (int s = 0; s < 3; ++s) {
+        const int fc = static_cast<int>(Channel(frow[j], 8 * s));
+        ch[s] = fc + (((static_cast<int>(Channel(trow[j], 8 * s)) - fc) * e) >> 8);
+      }
+      drow[j] = WithColour(drow[j], ch[0], ch[1], ch[2]);
+    }
+  }
+  return 0;
+}
