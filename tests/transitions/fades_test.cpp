@@ -166,7 +166,7 @@ TEST(RuleDissolve, WithoutARulePictureNothingIsDrawn) {
   CDib* previous = g_TransMask;
   g_TransMask = nullptr;
   Scene s(8, 8);
-  for (int effect : {TRANS_MASK, 40, 59, 69, 70}) {
+  for (int effect : {int{TRANS_MASK}, 40, 59, 69, 70}) {
     EXPECT_EQ(s.Run(effect, 128, 0, 0, 0, 0, 8, 8), 0);
     EXPECT_EQ(s.At(4, 4), ScreenPixel(4, 4)) << effect;
   }
