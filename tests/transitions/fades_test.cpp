@@ -34,7 +34,7 @@ TEST(Crossfade, ReturnValuesAndLevels) {
 
 TEST(InterlacedFade, AlternateRowsAndParity) {
   Scene s(6, 4);
-  const int p = 100;
+  int p = 100;  // captured by the expected-value helper below
   s.Run(TRANS_FADE_INTERLACED, p, 0, 0, 0, 0, 6, 4);
   EXPECT_EQ(s.to->parity, 1);
   auto step = [p](std::uint32_t d, std::uint32_t t) {
