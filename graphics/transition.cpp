@@ -61,5 +61,6 @@ int DrawTransition(int effect, CDib* dst, CDib* to, CDib* from, int x, int y, in
                    int h, int progress, int flag) {
   // the number comes from a script: an unknown one draws nothing and is done at once
   if (effect < 0 || effect >= TRANS_COUNT) return 0;
+  if (!dst || !to) return 0;  // nothing to draw into or toward
   return g_TransitionTable[effect](dst, to, from, x, y, sx, sy, w, h, progress, flag);
 }

@@ -44,19 +44,6 @@ void CopyRect(const View& dst, int x, int y, const View& src, int sx, int sy, in
   }
 }
 
-namespace {
-
-inline std::uint32_t BlendLevel(std::uint32_t t, std::uint32_t d, std::uint32_t level) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t v = ((Channel(t, shift) * level) >> 8) + ((Channel(d, shift) * (255 - level)) >> 8);
-    out |= std::min<std::uint32_t>(v, 255) << shift;
-  }
-  return out;  // the weighted blend writes 0 into the fourth byte
-}
-
-}  // namespace
-
 void BlendRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h, int level) {
   const std::uint32_t l = static_cast<std::uint32_t>(level) & 0xFFFF;
   if (l == 0) return;
@@ -85,7 +72,8 @@ void FadeRow(CDib* dst, int x, int y, CDib* to, CDib* from, int sx, int sy, int 
   // the row of dst laid first: read whole before any of it is overwritten
   BlitRect r{x, y, sx, sy, w, 1};
   if (ClipBlit(d, d, r)) {
-    std::vector<std::uint32_t> row(d.Row(r.sy) + r.sx, d.Row(r.sy) + r.sx + r.w);
+    static std::vector<std::uint32_t> row;  // user-interface thread only
+    row.assign(d.Row(r.sy) + r.sx, d.Row(r.sy) + r.sx + r.w);
     std::copy(row.begin(), row.end(), d.Row(r.y) + r.x);
   }
   BlendRect(d, x, y, ViewOf(to), sx, sy, w, 1, static_cast<int>(l));

@@ -70,6 +70,31 @@ inline std::uint32_t WithColour(std::uint32_t pixel, std::uint32_t b, std::uint3
   return (pixel & 0xFF000000u) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 
+// Two channels at a time: red and blue in the 16-bit lanes of one word, green
+// alone. Every product below stays inside its lane (channel x 256 at most).
+constexpr std::uint32_t kRedBlue = 0x00FF00FFu;
+constexpr std::uint32_t kGreen = 0x0000FF00u;
+
+// (channel * k) >> 8 for blue, green and red; k is 0 to 256. Fourth byte 0.
+inline std::uint32_t ScaleColour(std::uint32_t p, std::uint32_t k) {
+  return ((((p & kRedBlue) * k) >> 8) & kRedBlue) | ((((p & kGreen) * k) >> 8) & kGreen);
+}
+
+// (a * (256 - k) + b * k) >> 8 per channel, which equals a + (((b - a) * k) >> 8)
+// with the arithmetic shift; k is 0 to 256. The fourth byte comes from keep.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t k, std::uint32_t keep) {
+  const std::uint32_t j = 256 - k;
+  const std::uint32_t rb = (((a & kRedBlue) * j + (b & kRedBlue) * k) >> 8) & kRedBlue;
+  const std::uint32_t g = (((a & kGreen) * j + (b & kGreen) * k) >> 8) & kGreen;
+  return (keep & 0xFF000000u) | rb | g;
+}
+
+// The weighted blend of a level 1-255: min(255, (t * l >> 8) + (d * (255 - l) >> 8))
+// per channel (the sum never passes 255), fourth byte 0.
+inline std::uint32_t BlendLevel(std::uint32_t t, std::uint32_t d, std::uint32_t l) {
+  return ScaleColour(t, l) + ScaleColour(d, 255 - l);
+}
+
 // A 256-entry level table: t[v] = (v * k) >> 8.
 struct LevelTable {
   int t[256];

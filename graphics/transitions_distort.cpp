@@ -2,6 +2,8 @@
 // and the ripple. The per-pixel and per-block work covers the w x h area from
 // the top-left corner of the surfaces.
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "graphics/transition_common.h"
 
@@ -25,24 +27,47 @@ inline std::int64_t Distance(const TransTables& t, std::int64_t dy, std::int64_t
 inline std::int32_t Cos(const TransTables& t, std::int64_t k) { return t.cosine[k & 511]; }
 
 // Turns each pixel about the centre by an angle that grows toward the middle.
-// zoom(dx, dy, zx, zy) gives the offsets; combine(dst, src) the new pixel.
+// zoom(v) scales a column or row offset (the same rule on both axes);
+// combine(dst, src) gives the new pixel.
 template <typename Zoom, typename Combine>
 void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std::int64_t speed, Zoom zoom,
            Combine combine) {
   const int cx = w / 2, cy = h / 2;
   const std::int64_t rmax = Distance(t, cy, cx);
   const AreaClip c = ClipArea(w, h, {{&d, 0, 0}});
+  if (c.Empty()) return;
+  // what depends on the column alone, worked out once per frame
+  static std::vector<std::int64_t> zoomed;
+  static std::vector<int> column;
+  zoomed.resize(static_cast<std::size_t>(c.j1));
+  column.resize(static_cast<std::size_t>(c.j1));
+  for (int j = c.j0; j < c.j1; ++j) {
+    zoomed[j] = zoom(std::int64_t{j} - cx);
+    column[j] = static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{j} - cx), TransTables::kDistanceColumns - 1));
+  }
+  // the turn depends only on q = (Rmax - d) >> 16, the whole pixels inside the
+  // corner's distance: its cosine and sine per q, once per frame
+  static std::vector<std::int64_t> cosByQ, sinByQ;
+  const std::size_t qCount = static_cast<std::size_t>(rmax >> 16) + 2;
+  cosByQ.resize(qCount);
+  sinByQ.resize(qCount);
+  for (std::size_t q = 0; q < qCount; ++q) {
+    std::int64_t a = (static_cast<std::int64_t>(q) * speed) >> 7;
+    a = a >= 0 ? (a & 511) : a % 512;
+    const std::int64_t k = (512 - a) & 511;
+    cosByQ[q] = t.cosine[k];
+    sinByQ[q] = t.cosine[(k - 128) & 511];
+  }
   for (int i = c.i0; i < c.i1; ++i) {
     const std::int64_t dy = i - cy;
+    const std::int64_t zy = zoom(dy);
+    const std::int32_t* dist = t.distance[std::min<std::int64_t>(std::abs(dy), TransTables::kDistanceRows - 1)];
     std::uint32_t* out = d.Row(i);
     for (int j = c.j0; j < c.j1; ++j) {
-      const std::int64_t dx = j - cx;
-      const std::int64_t dist = Distance(t, dy, dx);
-      const std::int64_t a = ((((rmax - dist) >> 16) * speed) >> 7) % 512;
-      const std::int64_t k = (512 - a) & 511;
-      const std::int64_t cs = Cos(t, k), sn = Cos(t, k - 128);
-      std::int64_t zx, zy;
-      zoom(dx, dy, zx, zy);
+      // no pixel of the area lies farther from the centre than the corner
+      const std::size_t q = static_cast<std::size_t>((rmax - dist[column[j]]) >> 16);
+      const std::int64_t cs = cosByQ[q], sn = sinByQ[q];
+      const std::int64_t zx = zoomed[j];
       const std::int64_t sx = cx + ((cs * zx) >> 16) - ((sn * zy) >> 16);
       const std::int64_t sy = cy + ((sn * zx) >> 16) + ((cs * zy) >> 16);
       if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
@@ -55,14 +80,7 @@ inline std::uint32_t CopyColour(std::uint32_t d, std::uint32_t s) {
   return (d & 0xFF000000u) | (s & 0x00FFFFFFu);
 }
 
-// new = (a * ka + b * kb) >> 8 per channel, the fourth byte of d kept.
-inline std::uint32_t Mix(std::uint32_t d, std::uint32_t a, std::int64_t ka, std::uint32_t b, std::int64_t kb) {
-  std::uint32_t ch[3];
-  for (int k = 0; k < 3; ++k) {
-    ch[k] = static_cast<std::uint32_t>((Channel(a, 8 * k) * ka + Channel(b, 8 * k) * kb) >> 8);
-  }
-  return WithColour(d, ch[0], ch[1], ch[2]);
-}
+inline std::int64_t Unzoomed(std::int64_t v) { return v; }
 
 }  // namespace
 
@@ -76,20 +94,10 @@ int TransSwirlZoom(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
   const View d = ViewOf(dst);
   if (flag == 0) {
     CopyDib(dst, x, y, to, x, y, w, h);
-    Swirl(*t, d, ViewOf(from), w, h, 2 * p,
-          [p](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
-            zx = dx * 256 / (256 - p);
-            zy = dy * 256 / (256 - p);
-          },
-          CopyColour);
+    Swirl(*t, d, ViewOf(from), w, h, 2 * p, [p](std::int64_t v) { return v * 256 / (256 - p); }, CopyColour);
   } else {
     CopyDib(dst, x, y, from, x, y, w, h);
-    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p),
-          [p](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
-            zx = dx * 256 / p;
-            zy = dy * 256 / p;
-          },
-          CopyColour);
+    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p), [p](std::int64_t v) { return v * 256 / p; }, CopyColour);
   }
   return 0;
 }
@@ -100,20 +108,18 @@ int TransSwirlFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
   if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
-  const std::int64_t p = progress;
+  const std::uint32_t p = static_cast<std::uint32_t>(progress);
   const View d = ViewOf(dst);
-  const auto plain = [](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
-    zx = dx;
-    zy = dy;
-  };
   if (flag == 0) {
+    // (dst * p + src * (256 - p)) >> 8
     CopyDib(dst, x, y, to, x, y, w, h);
-    Swirl(*t, d, ViewOf(from), w, h, 2 * p, plain,
-          [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, dv, p, sv, 256 - p); });
+    Swirl(*t, d, ViewOf(from), w, h, 2 * std::int64_t{p}, Unzoomed,
+          [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(sv, dv, p, dv); });
   } else {
+    // (src * p + dst * (256 - p)) >> 8
     CopyDib(dst, x, y, from, x, y, w, h);
-    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p), plain,
-          [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, sv, p, dv, 256 - p); });
+    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - std::int64_t{p}), Unzoomed,
+          [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(dv, sv, p, dv); });
   }
   return 0;
 }
@@ -123,13 +129,9 @@ int TransSwirlIn(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int 
   if (progress >= 255) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
-  const std::int64_t p = progress;
-  Swirl(*t, ViewOf(dst), ViewOf(to), w, h, 2 * (255 - p),
-        [](std::int64_t dx, std::int64_t dy, std::int64_t& zx, std::int64_t& zy) {
-          zx = dx;
-          zy = dy;
-        },
-        [p](std::uint32_t dv, std::uint32_t sv) { return Mix(dv, sv, p, dv, 256 - p); });
+  const std::uint32_t p = static_cast<std::uint32_t>(progress);
+  Swirl(*t, ViewOf(dst), ViewOf(to), w, h, 2 * (255 - std::int64_t{p}), Unzoomed,
+        [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(dv, sv, p, dv); });
   return 0;
 }
 
@@ -256,6 +258,26 @@ int TransWaveSlide(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
   return 0;
 }
 
+namespace {
+
+// sqrt(dx^2 + dy^2) + 1, truncated, for every pixel of the screen: it does not
+// depend on progress, so it is worked out once.
+const std::vector<std::uint16_t>& RippleRadii() {
+  static const std::vector<std::uint16_t> radii = [] {
+    std::vector<std::uint16_t> r(800 * 600);
+    for (int j = 0; j < 600; ++j) {
+      for (int k = 0; k < 800; ++k) {
+        const int dx = k - 400, dy = j - 300;
+        r[j * 800 + k] = static_cast<std::uint16_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 1.0);
+      }
+    }
+    return r;
+  }();
+  return radii;
+}
+
+}  // namespace
+
 // Rings from the centre of the 800 x 600 screen, moving outward with progress;
 // the vertical part of each displacement also brightens or darkens the pixel.
 int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress, int) {
@@ -272,26 +294,47 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
     af[v] = static_cast<int>((v * (256 - p)) >> 8);
     at[v] = static_cast<int>((v * p) >> 8);
   }
+  // the displacement amount of each ring radius (the screen's corners are at 501)
+  int amount[514];
+  for (int l = 1; l < 514; ++l) {
+    const int wave = Cos(*t, 8 * std::int64_t{l} - 64 * p - 128) >> 13;
+    const int lc = std::min(l, 512);
+    amount[l] = ((512 - lc) * wave) / 512;
+  }
+  const std::vector<std::uint16_t>& radii = RippleRadii();
+  static const std::vector<double> reciprocal = [] {
+    std::vector<double> r(513);
+    for (int l = 1; l <= 512; ++l) r[l] = 1.0 / l;
+    return r;
+  }();
   // the source point is kept inside the picture it is read from
   const int maxX = std::min(792, s.width - 1), maxY = std::min(592, s.height - 1);
   for (int j = c.i0; j < c.i1; ++j) {
     const int dy = j - 300;
     std::uint32_t* out = d.Row(j);
     const std::uint32_t* old = f.Row(j);
+    const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
     for (int k = c.j0; k < c.j1; ++k) {
       const int dx = k - 400;
-      int l = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 1.0);
-      const int wave = Cos(*t, 8 * std::int64_t{l} - 64 * p - 128) >> 13;
-      l = std::min(l, 512);
-      const int m = ((512 - l) * wave) / 512;
-      const int oy = dy * m / l, ox = dx * m / l;
+      const int l0 = radius[k];
+      const int m = amount[l0];
+      const int l = std::min(l0, 512);
+      int ox = 0, oy = 0;
+      if (m != 0) {
+        // (dy * m) / l truncated toward zero; the products are below 4096, so the
+        // double quotient nudged away from zero never crosses a whole number
+        const double inv = reciprocal[l];
+        const int vy = dy * m, vx = dx * m;
+        oy = static_cast<int>(vy * inv + (vy < 0 ? -1e-9 : 1e-9));
+        ox = static_cast<int>(vx * inv + (vx < 0 ? -1e-9 : 1e-9));
+      }
       const int px = std::clamp(k + ox, 0, maxX), py = std::clamp(j + oy, 0, maxY);
       const std::uint32_t nv = s.Row(py)[px], ov = old[k];
-      int ch[3];
-      for (int n = 0; n < 3; ++n) {
-        ch[n] = std::clamp(af[Channel(ov, 8 * n)] + at[Channel(nv, 8 * n)] + 2 * oy, 0, 255);
-      }
-      out[k] = WithColour(out[k], ch[0], ch[1], ch[2]);
+      const int b = std::clamp(af[ov & 0xFF] + at[nv & 0xFF] + 2 * oy, 0, 255);
+      const int g = std::clamp(af[(ov >> 8) & 0xFF] + at[(nv >> 8) & 0xFF] + 2 * oy, 0, 255);
+      const int r = std::clamp(af[(ov >> 16) & 0xFF] + at[(nv >> 16) & 0xFF] + 2 * oy, 0, 255);
+      out[k] = (out[k] & 0xFF000000u) | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+               static_cast<std::uint32_t>(b);
     }
   }
   return 0;

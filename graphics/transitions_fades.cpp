@@ -8,6 +8,7 @@ using trans::ClipArea;
 using trans::LevelTable;
 using trans::View;
 using trans::ViewOf;
+using trans::ScaleColour;
 using trans::WithColour;
 
 int TransCrossfade(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
@@ -57,28 +58,26 @@ int InterlacedFade(CDib* dst, CDib* to, CDib* from, bool needsFrom, int x, int y
 
 int TransFadeInterlaced(CDib* dst, CDib* to, CDib*, int x, int y, int sx, int sy, int w, int h,
                         int progress, int) {
-  const LevelTable tp(progress);
+  // d + Tp[t] - Tp[d] per channel, modulo 256: each lane carries a bias of 256
+  // so the difference never borrows from its neighbour
+  const std::uint32_t p = static_cast<std::uint32_t>(std::clamp(progress, 0, 256));
   return InterlacedFade(dst, to, nullptr, false, x, y, sx, sy, w, h, progress,
-                        [&tp](std::uint32_t d, std::uint32_t t, std::uint32_t) {
-                          std::uint32_t ch[3];
-                          for (int k = 0; k < 3; ++k) {
-                            const std::uint32_t dc = Channel(d, 8 * k), tc = Channel(t, 8 * k);
-                            ch[k] = static_cast<std::uint32_t>(static_cast<int>(dc) + tp[tc] - tp[dc]);
-                          }
-                          return WithColour(d, ch[0], ch[1], ch[2]);
+                        [p](std::uint32_t d, std::uint32_t t, std::uint32_t) {
+                          const std::uint32_t tp = ScaleColour(t, p), dp = ScaleColour(d, p);
+                          const std::uint32_t rb = ((d & trans::kRedBlue) + 0x01000100u + (tp & trans::kRedBlue) -
+                                                    (dp & trans::kRedBlue)) & trans::kRedBlue;
+                          const std::uint32_t g =
+                              ((d & trans::kGreen) + 0x10000u + (tp & trans::kGreen) - (dp & trans::kGreen)) & trans::kGreen;
+                          return (d & 0xFF000000u) | rb | g;
                         });
 }
 
 int TransFadeNegative(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
                       int progress, int) {
-  const LevelTable tp(progress), tq(256 - std::int64_t{progress});
+  const std::uint32_t p = static_cast<std::uint32_t>(std::clamp(progress, 0, 256));
   return InterlacedFade(dst, to, from, true, x, y, sx, sy, w, h, progress,
-                        [&tp, &tq](std::uint32_t d, std::uint32_t t, std::uint32_t f) {
-                          std::uint32_t ch[3];
-                          for (int k = 0; k < 3; ++k) {
-                            ch[k] = static_cast<std::uint32_t>(tp[255 - Channel(t, 8 * k)] + tq[Channel(f, 8 * k)]);
-                          }
-                          return WithColour(d, ch[0], ch[1], ch[2]);
+                        [p](std::uint32_t d, std::uint32_t t, std::uint32_t f) {
+                          return (d & 0xFF000000u) | (ScaleColour(~t, p) + ScaleColour(f, 256 - p));
                         });
 }
 
@@ -86,8 +85,7 @@ int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int
                       int progress, int) {
   if (progress <= 0) return 0;
   // beyond the end the new picture stays as it is at the end
-  const int p = std::min(progress, 256);
-  const LevelTable tp(p), tq(256 - p);
+  const std::uint32_t p = static_cast<std::uint32_t>(std::min(progress, 256));
   const View d = ViewOf(dst), t = ViewOf(to);
   const View f = from ? ViewOf(from) : d;
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, sx, sy}, {&f, x, y}});
@@ -96,9 +94,7 @@ int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int
     const std::uint32_t* trow = t.Row(sy + i) + sx;
     const std::uint32_t* frow = f.Row(y + i) + x;
     for (int j = c.j0; j < c.j1; ++j) {
-      const std::uint32_t tv = trow[j], fv = frow[j];
-      drow[j] = WithColour(drow[j], tp[Channel(tv, 0)] + tq[Channel(fv, 0)],
-                           tp[Channel(tv, 8)] + tq[Channel(fv, 8)], tp[Channel(tv, 16)] + tq[Channel(fv, 16)]);
+      drow[j] = (drow[j] & 0xFF000000u) | (ScaleColour(trow[j], p) + ScaleColour(frow[j], 256 - p));
     }
   }
   return 0;
@@ -112,6 +108,22 @@ int TransFadeGrey(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
   const AreaClip c = towardNew ? ClipArea(w, h, {{&d, x, y}, {&t, x, y}})
                                : ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}});
   const int r = static_cast<int>((2 * std::int64_t{progress}) % 256);
+  if (r >= 0) {
+    // the same sums, two channels at a time
+    const std::uint32_t k = static_cast<std::uint32_t>(r);
+    for (int i = c.i0; i < c.i1; ++i) {
+      std::uint32_t* drow = d.Row(y + i) + x;
+      const std::uint32_t* trow = t.Row(y + i) + x;
+      const std::uint32_t* frow = towardNew ? nullptr : f.Row(y + i) + x;
+      for (int j = c.j0; j < c.j1; ++j) {
+        const std::uint32_t tv = trow[j];
+        const std::uint32_t o = (Channel(tv, 0) + Channel(tv, 8) + Channel(tv, 16)) / 3;
+        const std::uint32_t grey = o * 0x010101u;
+        drow[j] = towardNew ? trans::Lerp(grey, tv, k, drow[j]) : trans::Lerp(frow[j], grey, k, drow[j]);
+      }
+    }
+    return 0;
+  }
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
     const std::uint32_t* trow = t.Row(y + i) + x;
@@ -162,13 +174,50 @@ bool WipeLimits(CDib* dst, CDib* to, int progress, int& result) {
 
 }  // namespace
 
+namespace {
+
+// The column ramp of one frame as (column, level) lines in drawing order.
+struct ColumnRamp {
+  int column[512];
+  int level[512];
+  int count = 0;
+  void Add(int c, int l) {
+    column[count] = c;
+    level[count] = l;
+    ++count;
+  }
+};
+
+// Blends the ramp's columns over the full-height screen. Walked row by row;
+// each column is still blended in the order of its lines.
+void DrawColumnRamp(CDib* dst, CDib* to, int y, int sy, const ColumnRamp& ramp) {
+  const View d = ViewOf(dst), t = ViewOf(to);
+  if (y != 0 || sy != 0 || d.width < 800 || d.height < 600 || t.width < 800 || t.height < 600) {
+    for (int n = 0; n < ramp.count; ++n) RampLine(dst, to, Ramp::Column, ramp.column[n], y, sy, ramp.level[n]);
+    return;
+  }
+  for (int r = 0; r < 600; ++r) {
+    std::uint32_t* out = d.Row(r);
+    const std::uint32_t* in = t.Row(r);
+    for (int n = 0; n < ramp.count; ++n) {
+      const int c = ramp.column[n], l = ramp.level[n];
+      if (c < 0 || c >= 800 || l <= 0) continue;
+      out[c] = trans::BlendLevel(in[c], out[c], static_cast<std::uint32_t>(l));
+    }
+  }
+}
+
+}  // namespace
+
 int TransWipeLR(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
+  ColumnRamp ramp;
   for (int i = 0; i < 256; ++i) {
-    if (a - i <= 800) RampLine(dst, to, Ramp::Column, a - i, y, sy, i);
+    if (a - i <= 800) ramp.Add(a - i, i);
   }
+  DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
 }
 
@@ -176,7 +225,9 @@ int TransWipeRL(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, i
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
-  for (int i = 0; i < 256; ++i) RampLine(dst, to, Ramp::Column, 800 - a + i, y, sy, i);
+  ColumnRamp ramp;
+  for (int i = 0; i < 256; ++i) ramp.Add(800 - a + i, i);
+  DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
 }
 
@@ -202,10 +253,12 @@ int TransWipeOutH(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int,
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = progress * 1056 >> 9;
+  ColumnRamp ramp;
   for (int i = 0; i < 256 && i <= a; ++i) {
-    RampLine(dst, to, Ramp::Column, 400 - a + i, y, sy, i);
-    RampLine(dst, to, Ramp::Column, 400 + a - i, y, sy, i);
+    ramp.Add(400 - a + i, i);
+    ramp.Add(400 + a - i, i);
   }
+  DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
 }
 
@@ -227,27 +280,22 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
   if (!g_TransMask || !from) return 0;
   const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
-  const LevelTable tp(progress);
   // the progress term is (p * p) >> 8, worked out rather than looked up, so any
   // progress is safe: from 256 on every pixel is the new picture's
   const std::int64_t pp = (std::int64_t{progress} * progress) >> 8;
+  std::int64_t level[256];
+  for (int v = 0; v < 256; ++v) level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
     const std::uint32_t* trow = t.Row(y + i) + x;
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
     for (int j = c.j0; j < c.j1; ++j) {
-      const std::int64_t level = tp[Channel(mrow[j], 0)] + pp;
-      if (level > 255) {
+      const std::int64_t k = level[mrow[j] & 0xFF];
+      if (k > 255) {
         drow[j] = trow[j];
-      } else if (level > 0) {
-        const int k = static_cast<int>(level);
-        int ch[3];
-        for (int s = 0; s < 3; ++s) {
-          const int fc = static_cast<int>(Channel(frow[j], 8 * s));
-          ch[s] = fc + (((static_cast<int>(Channel(trow[j], 8 * s)) - fc) * k) >> 8);
-        }
-        drow[j] = WithColour(drow[j], ch[0], ch[1], ch[2]);
+      } else if (k > 0) {
+        drow[j] = trans::Lerp(frow[j], trow[j], static_cast<std::uint32_t>(k), drow[j]);
       }
     }
   }
@@ -260,10 +308,10 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
   const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
   const std::int64_t reach = std::int64_t{progress} * 320 / 256;
-  int edge[256];
+  std::uint32_t edge[256];
   for (int v = 0; v < 256; ++v) {
     const int l = 256 - v;
-    edge[v] = reach <= l ? 0 : reach >= l + 64 ? 255 : static_cast<int>(4 * (reach - l));
+    edge[v] = reach <= l ? 0 : reach >= l + 64 ? 255 : static_cast<std::uint32_t>(4 * (reach - l));
   }
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
@@ -271,13 +319,7 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
     for (int j = c.j0; j < c.j1; ++j) {
-      const int e = edge[Channel(mrow[j], 0)];
-      int ch[3];
-      for (int s = 0; s < 3; ++s) {
-        const int fc = static_cast<int>(Channel(frow[j], 8 * s));
-        ch[s] = fc + (((static_cast<int>(Channel(trow[j], 8 * s)) - fc) * e) >> 8);
-      }
-      drow[j] = WithColour(drow[j], ch[0], ch[1], ch[2]);
+      drow[j] = trans::Lerp(frow[j], trow[j], edge[mrow[j] & 0xFF], drow[j]);
     }
   }
   return 0;
