@@ -6,6 +6,7 @@
 
 #include "resources/pack_file.h"
 #include "sound/pack_stream.h"
+#include "sound/stream_buffer.h"
 #include "sound_test_util.h"
 
 namespace velmora::test {
@@ -86,6 +87,31 @@ TEST(OggSourceTest, IsLongOnlyPastOneSecondAtFullRate) {
     EXPECT_EQ(s.GetTotalSamples(), c.frames);
     EXPECT_EQ(s.IsLong(), c.isLong) << c.frames;
     EXPECT_EQ(ReadAll(s), static_cast<std::size_t>(c.frames) * c.channels * 2);
+  }
+}
+
+// The decoder's own frames, looped by the ring: every pass starts again at
+// frame 0 right after the last one, with nothing lost or added at the join.
+TEST(OggSourceTest, ALoopingSoundRestartsAtItsFirstFrameWithoutAGap) {
+  EnsureSoundDevice();
+  GameFolder game;
+  std::string path = game.WriteOgg("se/loop.ogg", tools::MakeTone(5000, 2, 44100, 300, 0.4), 2, 44100);
+  COggSource once;
+  ASSERT_TRUE(once.Open(path.c_str()));
+  std::vector<std::uint8_t> pass(5000 * 4);
+  DWORD got = 0;
+  ASSERT_TRUE(once.Read(pass.data(), static_cast<DWORD>(pass.size()), &got));
+  ASSERT_EQ(got, pass.size());
+
+  COggSource s;
+  ASSERT_TRUE(s.Open(path.c_str()));
+  ASSERT_TRUE(s.SetLoopCount(-1));
+  CStreamSoundBuffer buffer;
+  ASSERT_TRUE(buffer.Create(&g_SoundDevice.device, &s));
+  ASSERT_TRUE(buffer.Play());
+  std::vector<std::uint8_t> ring = RingBytes(buffer.buffer);
+  for (std::size_t i = 0; i < 15 * buffer.segmentBytes; ++i) {
+    ASSERT_EQ(ring[i], pass[i % pass.size()]) << "byte " << i << " of the prefilled ring";
   }
 }
 
