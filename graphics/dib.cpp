@@ -68,7 +68,9 @@ bool Usable(const CDib* a, const CDib* b) { return a && b; }
 
 bool CDib::CrossFade(CDib* from, int x, int y, CDib* to, int sx, int sy, int w, int h, int level, int) {
   const unsigned L = static_cast<std::uint16_t>(level);
-  if (L == 0 || !to) return true;
+  if (L == 0) return true;
+  // without a target picture the first step still copies from; the blend
+  // step then has nothing to draw
   const RECT r = SourceRect(sx, sy, w, h);
   if (L >= 256) {
     buffer->Blt(to, x, y, &r, nullptr, nullptr);

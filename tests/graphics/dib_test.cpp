@@ -130,6 +130,19 @@ TEST(Dib, CrossFadeLevels) {
   EXPECT_EQ(dst->GetPixel(0, 0), 0x00010203u);
 }
 
+// Both pictures are read at R = (sx, sy, w, h) and drawn at (x, y); without a
+// target picture the copy of from still happens.
+TEST(Dib, CrossFadeReadsRAndDrawsAtXY) {
+  auto from = MakePattern(3, 1, [](int x, int) { return 0x00646464u + static_cast<std::uint32_t>(x); });
+  auto to = MakePattern(3, 1, [](int x, int) { return 0xFFC8C8C8u + static_cast<std::uint32_t>(x); });
+  auto dst = MakeSurface(3, 1, 0x00010203);
+  dst->CrossFade(from.get(), 0, 0, to.get(), 1, 0, 2, 1, 256);
+  EXPECT_EQ(RowOf(*dst, 0), (std::vector<std::uint32_t>{0xFFC8C8C9, 0xFFC8C8CA, 0x00010203}));
+  auto lone = MakeSurface(3, 1, 0x00010203);
+  lone->CrossFade(from.get(), 1, 0, nullptr, 0, 0, 2, 1, 128);
+  EXPECT_EQ(RowOf(*lone, 0), (std::vector<std::uint32_t>{0x00010203, 0x00646464, 0x00646465}));
+}
+
 TEST(Dib, FadeDibFromItsOwnPicture) {
   auto to = MakeSurface(1, 1, 0x00C8C8C8);
   auto dst = MakeSurface(1, 1, 0x00646464);
