@@ -144,7 +144,10 @@ TEST_F(ChannelTest, ABufferThatCannotBeMadeIsReportedWithThePath) {
   EXPECT_FALSE(bgm.Open("theme.ogg"));
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   const platform::MessageBoxRecord& box = boxes_.boxes()[0];
-  EXPECT_EQ(box.text, "\"" + g_ResFolder.GetResPath(FOLDER_BGM) + "theme.ogg\"\x82\xcc" "SoundBuffer\x82\xf0\x8d\xec\x82\xea\x82\xc8\x82\xa9\x82\xc1\x82\xbd");
+  std::string expected = "\"";
+  expected += g_ResFolder.GetResPath(FOLDER_BGM);
+  expected += "theme.ogg\"\x82\xcc" "SoundBuffer\x82\xf0\x8d\xec\x82\xea\x82\xc8\x82\xa9\x82\xc1\x82\xbd";
+  EXPECT_EQ(box.text, expected);
   EXPECT_EQ(box.caption, "Error:OggOpen");
   EXPECT_EQ(box.owner, TestWindow());
   EXPECT_EQ(box.flags, MB_OK);
