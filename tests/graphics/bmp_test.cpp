@@ -19,6 +19,16 @@ using velmora::tools::EncodeBmp;
 
 namespace {
 
+// Options made by a function: gcc 12 misreads brace-made vectors in test tables.
+BmpOptions Opts(int bits, std::vector<std::uint32_t> palette, bool fields = false) {
+  BmpOptions o;
+  o.bitCount = bits;
+  o.palette = std::move(palette);
+  o.bitfields = fields;
+  return o;
+}
+
+
 // Reads file bytes into a surface as CDib::Load does after opening the file;
 // returns the import result, or -1 when the reader refused the file.
 int LoadBytes(CDib& d, const std::string& bytes) {
@@ -42,28 +52,20 @@ TEST(Bmp, DepthsDecodeToTopDownPixels) {
     BmpOptions options;
     std::vector<std::uint32_t> row0, row1;
   };
-  // built by a function: gcc 12 misreads brace-made vectors inside this table
-  auto opts = [](int bits, std::vector<std::uint32_t> palette, bool fields = false) {
-    BmpOptions o;
-    o.bitCount = bits;
-    o.palette = std::move(palette);
-    o.bitfields = fields;
-    return o;
-  };
   const std::vector<std::uint32_t> gray2 = {0x000000, 0xFFFFFF};
   std::vector<std::uint32_t> pal16(16), pal256(256);
   for (int i = 0; i < 16; ++i) pal16[i] = 0x010101u * (i * 16);
   for (int i = 0; i < 256; ++i) pal256[i] = 0x10000u * i + 0x0101u * (255 - i);
   const Case cases[] = {
-      {"1-bit", Image(3, 2, {1, 0, 1, 0, 1, 0}), opts(1, gray2), {0xFFFFFF, 0, 0xFFFFFF}, {0, 0xFFFFFF, 0}},
-      {"4-bit", Image(3, 2, {15, 1, 2, 3, 4, 0}), opts(4, pal16), {0xF0F0F0, 0x101010, 0x202020}, {0x303030, 0x404040, 0}},
-      {"8-bit", Image(2, 2, {0, 255, 128, 7}), opts(8, pal256), {0x00FFFF, 0xFF0000}, {0x807F7F, 0x07F8F8}},
-      {"16-bit", Image(2, 2, {0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000}), opts(16, {}), {0xF8F8F8, 0x0000F8}, {0x00F800, 0xF80000}},
-      {"24-bit", Image(2, 2, {0xFF123456, 0x00ABCDEF, 0x010203, 0x040506}), opts(24, {}), {0x123456, 0xABCDEF}, {0x010203, 0x040506}},
-      {"32-bit", Image(2, 2, {0x80123456, 0x00ABCDEF, 0xFF010203, 0x7F040506}), opts(32, {}),
+      {"1-bit", Image(3, 2, {1, 0, 1, 0, 1, 0}), Opts(1, gray2), {0xFFFFFF, 0, 0xFFFFFF}, {0, 0xFFFFFF, 0}},
+      {"4-bit", Image(3, 2, {15, 1, 2, 3, 4, 0}), Opts(4, pal16), {0xF0F0F0, 0x101010, 0x202020}, {0x303030, 0x404040, 0}},
+      {"8-bit", Image(2, 2, {0, 255, 128, 7}), Opts(8, pal256), {0x00FFFF, 0xFF0000}, {0x807F7F, 0x07F8F8}},
+      {"16-bit", Image(2, 2, {0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000}), Opts(16, {}), {0xF8F8F8, 0x0000F8}, {0x00F800, 0xF80000}},
+      {"24-bit", Image(2, 2, {0xFF123456, 0x00ABCDEF, 0x010203, 0x040506}), Opts(24, {}), {0x123456, 0xABCDEF}, {0x010203, 0x040506}},
+      {"32-bit", Image(2, 2, {0x80123456, 0x00ABCDEF, 0xFF010203, 0x7F040506}), Opts(32, {}),
        {0x80123456, 0x00ABCDEF}, {0xFF010203, 0x7F040506}},
-      {"32-bit bit fields", Image(1, 2, {0x80123456, 0x11223344}), opts(32, {}, true), {0x80123456}, {0x11223344}},
-      {"16-bit bit fields", Image(1, 2, {0xFFFFFF, 0x0000FF}), opts(16, {}, true), {0xF8F8F8}, {0x0000F8}},
+      {"32-bit bit fields", Image(1, 2, {0x80123456, 0x11223344}), Opts(32, {}, true), {0x80123456}, {0x11223344}},
+      {"16-bit bit fields", Image(1, 2, {0xFFFFFF, 0x0000FF}), Opts(16, {}, true), {0xF8F8F8}, {0x0000F8}},
   };
   for (const Case& c : cases) {
     CDib d;
@@ -75,7 +77,7 @@ TEST(Bmp, DepthsDecodeToTopDownPixels) {
 }
 
 TEST(Bmp, SixteenBitWordsAreFiveFiveFive) {
-  std::string bytes = EncodeBmp(Image(3, 1, {0, 0, 0}), opts(16, {}));
+  std::string bytes = EncodeBmp(Image(3, 1, {0, 0, 0}), Opts(16, {}));
   const std::size_t at = 54;
   bytes[at] = '\xFF', bytes[at + 1] = '\x7F';      // 0x7FFF
   bytes[at + 2] = '\x1F', bytes[at + 3] = '\x00';  // 0x001F
@@ -102,7 +104,7 @@ TEST(Bmp, ShortPaletteGivesBlackAndRowStridesArePadded) {
   // 9 pixels of 4 bits: 8-byte rows, the last byte's low nibble unused
   std::vector<std::uint32_t> pal16(16);
   for (int i = 0; i < 16; ++i) pal16[i] = static_cast<std::uint32_t>(i);
-  std::string bytes = EncodeBmp(Image(9, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}), opts(4, pal16));
+  std::string bytes = EncodeBmp(Image(9, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}), Opts(4, pal16));
   bytes[54 + 64 + 4] = static_cast<char>(0x9F);
   CDib four;
   ASSERT_EQ(LoadBytes(four, bytes), 0);
@@ -110,7 +112,7 @@ TEST(Bmp, ShortPaletteGivesBlackAndRowStridesArePadded) {
 }
 
 TEST(Bmp, RefusedFilesLeaveTheSurfaceAlone) {
-  auto good = EncodeBmp(Image(2, 1, {0x112233, 0x445566}), opts(24, {}));
+  auto good = EncodeBmp(Image(2, 1, {0x112233, 0x445566}), Opts(24, {}));
   struct Case {
     const char* what;
     std::string bytes;
@@ -153,14 +155,14 @@ TEST(Bmp, UntrustedHeadersReadOnlyWhatIsThere) {
   EXPECT_EQ(a.GetPixel(1, 0), 0x111111u);
 
   // rows past the end of the file are black; pixel data beyond the file is never read
-  std::string truncated = EncodeBmp(Image(2, 2, {0x0A0B0C, 0x0D0E0F, 0x010203, 0x040506}), opts(24, {}));
+  std::string truncated = EncodeBmp(Image(2, 2, {0x0A0B0C, 0x0D0E0F, 0x010203, 0x040506}), Opts(24, {}));
   truncated.resize(54 + 8 + 3);  // the bottom row and one pixel of the top row
   CDib b;
   ASSERT_EQ(LoadBytes(b, truncated), 0);
   EXPECT_EQ(RowOf(b, 1), (std::vector<std::uint32_t>{0x010203, 0x040506}));
   EXPECT_EQ(RowOf(b, 0), (std::vector<std::uint32_t>{0x0A0B0C, 0}));
 
-  std::string farOffset = EncodeBmp(Image(1, 1, {0x123456}), opts(24, {}));
+  std::string farOffset = EncodeBmp(Image(1, 1, {0x123456}), Opts(24, {}));
   Poke32(farOffset, 10, 0xFFFFFFF0);
   CDib c;
   ASSERT_EQ(LoadBytes(c, farOffset), 0);
@@ -184,7 +186,7 @@ TEST(Bmp, LoadFileFromTheCurrentDirectory) {
     std::vector<std::uint32_t> px(800 * 600);
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) px[y * 800 + x] = static_cast<std::uint32_t>((y << 12) ^ x);
-    big = EncodeBmp(Image(800, 600, px), opts(24, {}));
+    big = EncodeBmp(Image(800, 600, px), Opts(24, {}));
   }
   dir.Write("bmp/BG01.BMP", big);
   dir.Write("bmp/bad.bmp", "not a picture");
