@@ -284,13 +284,33 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
   // progress is safe: from 256 on every pixel is the new picture's
   const std::int64_t pp = (std::int64_t{progress} * progress) >> 8;
   std::int64_t level[256];
-  for (int v = 0; v < 256; ++v) level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
+  std::uint32_t weight[256], mixMask[256], copyMask[256], keepMask[256];
+  for (int v = 0; v < 256; ++v) {
+    level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
+    weight[v] = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level[v], 0, 256));
+    copyMask[v] = level[v] > 255 ? 0xFFFFFFFFu : 0u;
+    keepMask[v] = level[v] <= 0 ? 0xFFFFFFFFu : 0u;
+    mixMask[v] = ~(copyMask[v] | keepMask[v]);
+  }
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
     const std::uint32_t* trow = t.Row(y + i) + x;
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
-    for (int j = c.j0; j < c.j1; ++j) {
+    int j = c.j0;
+    for (; j + 4 <= c.j1; j += 4) {
+      // four at a time with the weight cut to 0-256, then the two ends chosen by
+      // mask: above 255 the whole pixel of `to`, 0 or below the pixel as it was
+      std::uint32_t out[4] = {drow[j], drow[j + 1], drow[j + 2], drow[j + 3]};
+      std::uint32_t k[4];
+      for (int n = 0; n < 4; ++n) k[n] = weight[mrow[j + n] & 0xFF];
+      trans::Lerp4(frow + j, trow + j, k, out);
+      for (int n = 0; n < 4; ++n) {
+        const std::uint32_t v = mrow[j + n] & 0xFF;
+        drow[j + n] = (out[n] & mixMask[v]) | (trow[j + n] & copyMask[v]) | (drow[j + n] & keepMask[v]);
+      }
+    }
+    for (; j < c.j1; ++j) {
       const std::int64_t k = level[mrow[j] & 0xFF];
       if (k > 255) {
         drow[j] = trow[j];
@@ -318,9 +338,13 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
     const std::uint32_t* trow = t.Row(y + i) + x;
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
-    for (int j = c.j0; j < c.j1; ++j) {
-      drow[j] = trans::Lerp(frow[j], trow[j], edge[mrow[j] & 0xFF], drow[j]);
+    int j = c.j0;
+    for (; j + 4 <= c.j1; j += 4) {
+      const std::uint32_t k[4] = {edge[mrow[j] & 0xFF], edge[mrow[j + 1] & 0xFF], edge[mrow[j + 2] & 0xFF],
+                                  edge[mrow[j + 3] & 0xFF]};
+      trans::Lerp4(frow + j, trow + j, k, drow + j);
     }
+    for (; j < c.j1; ++j) drow[j] = trans::Lerp(frow[j], trow[j], edge[mrow[j] & 0xFF], drow[j]);
   }
   return 0;
 }
