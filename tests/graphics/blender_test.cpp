@@ -6,6 +6,7 @@
 #include <random>
 
 #include "graphics/dib.h"
+#include "graphics/kernels_rows.h"
 #include "tests/graphics/surface_util.h"
 
 using velmora::test::MakePattern;
@@ -217,7 +218,16 @@ TEST(Blender, WideRowsFollowThePixelRules) {
   };
   auto ch = [](std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFFu; };
   CBlender blender;
+#if VELMORA_KERNELS_AVX2
+  // the eight-pixel forms, then the four-pixel ones
+  for (bool avx2 : {true, false})
+#else
+  for (bool avx2 : {false})
+#endif
   for (int level : {1, 128, 255, 256, 300, 65535}) {
+#if VELMORA_KERNELS_AVX2
+    kernel::g_UseAvx2 = avx2;
+#endif
     auto src = MakePattern(37, 3, random);
     auto base = MakePattern(37, 3, random);
     auto glow = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
@@ -239,8 +249,11 @@ TEST(Blender, WideRowsFollowThePixelRules) {
             f = s;
           }
         }
-        ASSERT_EQ(glow->GetPixel(x, y), g) << "AddAlpha level " << level << " at " << x << "," << y;
-        ASSERT_EQ(frame->GetPixel(x, y), f) << "BlendAlpha at " << x << "," << y;
+        ASSERT_EQ(glow->GetPixel(x, y), g) << "AddAlpha level " << level << " at " << x << "," << y << " avx2 " << avx2;
+        ASSERT_EQ(frame->GetPixel(x, y), f) << "BlendAlpha at " << x << "," << y << " avx2 " << avx2;
       }
   }
+#if VELMORA_KERNELS_AVX2
+  kernel::g_UseAvx2 = true;
+#endif
 }
