@@ -2,6 +2,11 @@
 // Subset: plain files and folders; share modes and security attributes are
 // accepted and ignored; FindFirstFileA reports the first match in name order
 // and never "." or "..".
+// Names cross the edge as an ANSI program on Windows sees them: the game's paths
+// are Shift-JIS while Linux names are normally UTF-8, so a Linux name shown to the
+// game (the current directory, a found file) is given in CP932 when it converts
+// both ways without loss, and a game name that matches nothing by its own bytes is
+// looked for again as UTF-8.
 #include "platform/file.h"
 
 #include <dirent.h>
@@ -89,21 +94,93 @@ std::vector<std::string> ListFolder(const std::string& folder) {
   return names;
 }
 
-// The name of `component` inside `folder` as it is on disk: the exact name when
-// it exists, else the only name that differs from it in case, else the name as
-// given (a file about to be created).
+bool HasHighBytes(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A Linux name as the game sees it: in CP932 when the UTF-8 name converts and
+// converts back to the same bytes, else the bytes as they are (a name that is not
+// UTF-8, or has characters CP932 lacks).
+std::string GameName(std::string_view linuxName) {
+  if (!HasHighBytes(linuxName)) return std::string(linuxName);
+  std::string cp932 = platform::Utf8ToCp932(linuxName);
+  if (platform::Cp932ToUtf8(cp932) != linuxName) return std::string(linuxName);
+  return cp932;
+}
+
+// The UTF-8 form of a CP932 game name, or empty when it has no other form (plain
+// ASCII) or is not CP932 text that converts both ways.
+std::string Utf8Name(std::string_view gameName) {
+  if (!HasHighBytes(gameName)) return {};
+  std::string utf8 = platform::Cp932ToUtf8(gameName);
+  if (platform::Utf8ToCp932(utf8) != gameName) return {};
+  return utf8;
+}
+
+// The current directory as the game sees it, '/' between components ("/home/u/game").
+std::string GameCurrentDir(std::string_view cwd) {
+  std::string out;
+  while (!cwd.empty()) {
+    std::size_t cut = std::min(cwd.find('/'), cwd.size());
+    out += GameName(cwd.substr(0, cut));
+    if (cut < cwd.size()) out += '/';
+    cwd.remove_prefix(std::min(cut + 1, cwd.size()));
+  }
+  return out;
+}
+
+// UTF-8 names with the ASCII letters compared without regard to case (every
+// byte of a multi-byte UTF-8 character is 0x80 or above, so none is folded).
+bool SameUtf8IgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// The name of `component` inside `folder` as it is on disk, the first of: the
+// exact name; the only name that differs from it in case; the same two for its
+// UTF-8 form; else the name as given (a file about to be created). Two names that
+// differ only in case are both refused: neither is meant.
 std::string MatchComponent(const std::string& folder, const std::string& component) {
-  std::string exact = folder + "/" + component;
   struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) return component;
-  const std::string* found = nullptr;
+  if (::lstat((folder + "/" + component).c_str(), &st) == 0) return component;
   std::vector<std::string> names = ListFolder(folder);
+  const std::string* found = nullptr;
   for (const std::string& name : names) {
     if (!SameNameIgnoringCase(name, component)) continue;
-    if (found) return component;  // two candidates: neither is meant
+    if (found) return component;
+    found = &name;
+  }
+  if (found) return *found;
+  std::string utf8 = Utf8Name(component);
+  if (utf8.empty()) return component;
+  if (::lstat((folder + "/" + utf8).c_str(), &st) == 0) return utf8;
+  for (const std::string& name : names) {
+    if (!SameUtf8IgnoringCase(name, utf8)) continue;
+    if (found) return component;
     found = &name;
   }
   return found ? *found : component;
+}
+
+// Length of the prefix of `p` that names `folder` ('/' between its components,
+// each matching '\' or '/'), 0 when `p` does not start with it as a whole folder.
+// Letters are compared without regard to case; with `sjis` the two bytes of a
+// Shift-JIS character are compared exactly.
+std::size_t FolderPrefix(std::string_view p, std::string_view folder, bool sjis) {
+  std::size_t n = folder.size();
+  if (n <= 1 || p.size() < n || (p.size() > n && !IsSeparator(p[n]))) return 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (sjis && platform::IsSjisLeadByte(static_cast<unsigned char>(folder[i])) && i + 1 < n) {
+      if (p[i] != folder[i] || p[i + 1] != folder[i + 1]) return 0;
+      ++i;
+      continue;
+    }
+    if (folder[i] == '/' ? !IsSeparator(p[i]) : FoldCase(folder[i]) != FoldCase(p[i])) return 0;
+  }
+  return n;
 }
 
 std::string Resolve(const char* path) {
@@ -124,16 +201,13 @@ std::string Resolve(const char* path) {
   if (!::getcwd(cwd, sizeof cwd)) return {};
   std::string_view current = cwd;
   if (absolute) {
-    // The current directory's own name is Linux bytes (often UTF-8), not
-    // Shift-JIS: when the path starts with it, it is taken as it is.
-    std::size_t n = current.size();
-    if (n > 1 && p.size() >= n && (p.size() == n || IsSeparator(p[n]))) {
-      bool same = true;
-      for (std::size_t i = 0; i < n && same; ++i) same = current[i] == '/' ? IsSeparator(p[i]) : FoldCase(current[i]) == FoldCase(p[i]);
-      if (same) {
-        absolute = false;
-        p.remove_prefix(n);
-      }
+    // A path that starts with the current directory, as the game was shown it
+    // (CP932) or in its Linux bytes, goes on from the current directory itself.
+    std::size_t n = FolderPrefix(p, GameCurrentDir(current), true);
+    if (n == 0) n = FolderPrefix(p, current, false);
+    if (n > 0) {
+      absolute = false;
+      p.remove_prefix(n);
     }
   }
   if (!absolute) {
@@ -194,8 +268,9 @@ void FillFindData(const std::string& linuxPath, const std::string& name, WIN32_F
   auto size = static_cast<unsigned long long>(st.st_size);
   data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
   data->nFileSizeLow = static_cast<DWORD>(size);
-  std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
-  std::memcpy(data->cFileName, name.data(), n);
+  std::string shown = GameName(name);
+  std::size_t n = std::min<std::size_t>(shown.size(), MAX_PATH - 1);
+  std::memcpy(data->cFileName, shown.data(), n);
 }
 
 }  // namespace
@@ -215,8 +290,8 @@ std::FILE* OpenFile(const char* path, const char* mode) {
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
   char cwd[PATH_MAX];
   if (!::getcwd(cwd, sizeof cwd)) return 0;
-  std::string drive = "Z:";
-  drive += cwd;
+  // '/' is never the second byte of a CP932 character, so every '/' is a separator
+  std::string drive = "Z:" + GameCurrentDir(cwd);
   std::replace(drive.begin(), drive.end(), '/', '\\');
   // as Windows: the whole size with its 0 byte when the buffer is too small
   if (!buffer || size < drive.size() + 1) return static_cast<DWORD>(drive.size() + 1);
@@ -352,7 +427,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   std::string linuxFolder = Resolve(folder.c_str());
   if (linuxFolder.empty()) return INVALID_HANDLE_VALUE;
   for (const std::string& name : ListFolder(linuxFolder)) {
-    if (!MatchesPattern(name, last)) continue;
+    if (!MatchesPattern(GameName(name), last)) continue;  // the name the game is shown
     FillFindData(linuxFolder + "/" + name, name, data);
     return static_cast<PlatformHandle*>(new FindHandle);
   }

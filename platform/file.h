@@ -1,6 +1,9 @@
 // Files and folders with Windows paths on an emulated drive.
 // The Linux file system is drive Z: ("/home/u/game" is "Z:\home\u\game");
 // every component of a path is resolved case-insensitively, as on Windows.
+// Paths are Shift-JIS (CP932) bytes, Linux names normally UTF-8: names the game is
+// shown (GetCurrentDirectoryA, FindFirstFileA's cFileName) are in CP932 when the
+// UTF-8 name converts both ways without loss, else the bytes as they are on disk.
 #pragma once
 
 #include <cstdio>
@@ -63,10 +66,11 @@ namespace platform {
 std::FILE* OpenFile(const char* path, const char* mode);
 
 // The Linux path a Windows path names: "Z:\..." or "\..." from the root, any other
-// path against the current directory; each component is matched case-insensitively
+// path against the current directory; each component is matched by its own bytes
 // (the exact name first, else the one name in the folder that differs only in
-// case). Empty when the path lies outside the drive: another drive letter or a
-// network path.
+// case), then by its CP932 text in UTF-8 (exact, then the one name that differs
+// only in the case of ASCII letters); with no match it stays as given. Empty when
+// the path lies outside the drive: another drive letter or a network path.
 std::string ResolveDrivePath(const char* path);
 
 }  // namespace platform
