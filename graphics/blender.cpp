@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "graphics/dib.h"
 #include "graphics/kernels_rows.h"
@@ -424,7 +425,10 @@ bool CBlender::BlurCross(CDib* dst, int x, int y, CDib* src, int sx, int sy, int
   x = S16(x), y = S16(y), sx = S16(sx), sy = S16(sy), w = S16(w), h = S16(h);
   if (!ClipDibPair(dst, &x, &y, src, &sx, &sy, &w, &h)) return true;
   const int srcW = src->GetWidth(), srcH = src->GetHeight();
-  auto at = [&](int c, int r) { return reinterpret_cast<const Px*>(src->PixelAt(std::min(c, srcW - 1), r)); };
+  // the rows are looked up once: a full screen at 28 taps reads 54 million samples
+  std::vector<const Px*> rowAt(static_cast<std::size_t>(srcH));
+  for (int r = 0; r < srcH; ++r) rowAt[r] = reinterpret_cast<const Px*>(src->PixelAt(0, r));
+  auto at = [&](int c, int r) { return rowAt[r] + 4 * std::min(c, srcW - 1); };
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) {
       const int col = sx + j, row = sy + i;

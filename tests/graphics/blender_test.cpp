@@ -179,6 +179,15 @@ TEST(Blender, Blurs) {
   auto out1 = MakeSurface(3, 1, 0);
   blender.BlurCross(out1.get(), 0, 0, pat.get(), 0, 0, 3, 1, 1);
   EXPECT_EQ(RowOf(*out1, 0), RowOf(*pat, 0));
+  // three taps, t = 0, 0, 1: the second tap pair reads one column to the right
+  // (the last column past the edge), the row below or twice the top row past
+  // the bottom, the row above or twice the top row past the top
+  auto small = MakePattern(3, 2, [](int x, int y) { return 0x55000000u | static_cast<std::uint32_t>(30 * (x + 3 * y)); });
+  auto out3 = MakeSurface(3, 2, 0xFFFFFFFF);
+  blender.BlurCross(out3.get(), 0, 0, small.get(), 0, 0, 3, 2, 3);
+  EXPECT_EQ(RowOf(*out3, 0), (std::vector<std::uint32_t>{10, 40, 67}));   // (0 + 120) / 12, 480 / 12, 810 / 12
+  EXPECT_EQ(RowOf(*out3, 1), (std::vector<std::uint32_t>{70, 100, 127}));  // 840 / 12, 1200 / 12, 1530 / 12
+  EXPECT_EQ(small->GetPixel(2, 1), 150u);
   // horizontal, two taps: the left neighbour (itself at the edge) and the pixel
   auto outH = MakeSurface(3, 1, 0);
   blender.BlurH(outH.get(), 0, 0, pat.get(), 0, 0, 3, 1, 2);
