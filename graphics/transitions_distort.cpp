@@ -153,42 +153,41 @@ void ForEachBlock(const TransTables& t, int w, int h, int rowStep, Place place) 
 
 }  // namespace
 
+namespace {
+
+// Effects 19 and 20: one picture laid whole, the other's blocks thrown out along
+// their rays by a random share of the reach and blended at a level.
+int ScatterBlocks(CDib* dst, CDib* laid, CDib* thrown, int x, int y, int w, int h, std::int64_t reach,
+                  int level) {
+  const TransTables* t = EnsureTransTables();
+  if (!t) return 0;
+  CopyDib(dst, x, y, laid, x, y, w, h);
+  const View d = ViewOf(dst), s = ViewOf(thrown);
+  ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
+    const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
+    const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
+    trans::BlendRect(d, static_cast<int>(c + ((ux * rx * reach) >> 16) + x),
+                     static_cast<int>(r + ((uy * ry * reach) >> 16) + y), s, c, r, bw, bh, level);
+  });
+  return 0;
+}
+
+}  // namespace
+
 int TransScatterIn(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                    int) {
   if (progress <= 0) return 0;
   if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
-  const TransTables* t = EnsureTransTables();
-  if (!t) return 0;
-  CopyDib(dst, x, y, from, x, y, w, h);
-  const View d = ViewOf(dst), s = ViewOf(to);
-  const std::int64_t p = progress, wh = std::int64_t{w} + h;
-  const std::int64_t m = wh - ((wh * p) >> 8);
-  ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
-    const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
-    const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
-    trans::BlendRect(d, static_cast<int>(c + ((ux * rx * m) >> 16) + x), static_cast<int>(r + ((uy * ry * m) >> 16) + y),
-                     s, c, r, bw, bh, progress);
-  });
-  return 0;
+  const std::int64_t wh = std::int64_t{w} + h;
+  return ScatterBlocks(dst, from, to, x, y, w, h, wh - ((wh * progress) >> 8), progress);
 }
 
 int TransScatterOut(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                     int) {
   if (progress <= 0) return 0;
   if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
-  const TransTables* t = EnsureTransTables();
-  if (!t) return 0;
-  CopyDib(dst, x, y, to, x, y, w, h);
-  const View d = ViewOf(dst), s = ViewOf(from);
-  const std::int64_t p = progress, wh = std::int64_t{w} + h;
-  const std::int64_t m = wh - (((256 - p) * wh) >> 8);
-  ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
-    const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
-    const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
-    trans::BlendRect(d, static_cast<int>(c + ((ux * rx * m) >> 16) + x), static_cast<int>(r + ((uy * ry * m) >> 16) + y),
-                     s, c, r, bw, bh, 255 - progress);
-  });
-  return 0;
+  const std::int64_t wh = std::int64_t{w} + h;
+  return ScatterBlocks(dst, to, from, x, y, w, h, wh - (((256 - std::int64_t{progress}) * wh) >> 8), 255 - progress);
 }
 
 int TransScatterSpin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
