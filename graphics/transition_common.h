@@ -131,6 +131,29 @@ inline void Lerp4(const std::uint32_t* a, const std::uint32_t* b, const std::uin
 #endif
 }
 
+// Four pixels of (a * ka >> 8) + (b * kb >> 8) per channel, each product cut on
+// its own; ka + kb is at most 256, so the sum stays a byte. The fourth byte
+// comes from out.
+inline void AddScaled4(const std::uint32_t* a, std::uint32_t ka, const std::uint32_t* b, std::uint32_t kb,
+                       std::uint32_t* out) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  const __m128i wa = _mm_set1_epi16(static_cast<short>(ka)), wb = _mm_set1_epi16(static_cast<short>(kb));
+  const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb), 8));
+  const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb), 8));
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep)));
+#else
+  for (int n = 0; n < 4; ++n) out[n] = (out[n] & 0xFF000000u) | (ScaleColour(a[n], ka) + ScaleColour(b[n], kb));
+#endif
+}
+
 // A 256-entry level table: t[v] = (v * k) >> 8.
 struct LevelTable {
   int t[256];

@@ -93,7 +93,11 @@ int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int
     std::uint32_t* drow = d.Row(y + i) + x;
     const std::uint32_t* trow = t.Row(sy + i) + sx;
     const std::uint32_t* frow = f.Row(y + i) + x;
-    for (int j = c.j0; j < c.j1; ++j) {
+    int j = c.j0;
+    // four at a time; each group is read whole before it is written, so the old
+    // picture may be the screen itself
+    for (; j + 4 <= c.j1; j += 4) trans::AddScaled4(trow + j, p, frow + j, 256 - p, drow + j);
+    for (; j < c.j1; ++j) {
       drow[j] = (drow[j] & 0xFF000000u) | (ScaleColour(trow[j], p) + ScaleColour(frow[j], 256 - p));
     }
   }
@@ -115,7 +119,21 @@ int TransFadeGrey(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
       std::uint32_t* drow = d.Row(y + i) + x;
       const std::uint32_t* trow = t.Row(y + i) + x;
       const std::uint32_t* frow = towardNew ? nullptr : f.Row(y + i) + x;
-      for (int j = c.j0; j < c.j1; ++j) {
+      const std::uint32_t ks[4] = {k, k, k, k};
+      int j = c.j0;
+      for (; j + 4 <= c.j1; j += 4) {
+        std::uint32_t grey[4];
+        for (int n = 0; n < 4; ++n) {
+          const std::uint32_t tv = trow[j + n];
+          grey[n] = (Channel(tv, 0) + Channel(tv, 8) + Channel(tv, 16)) / 3 * 0x010101u;
+        }
+        if (towardNew) {
+          trans::Lerp4(grey, trow + j, ks, drow + j);
+        } else {
+          trans::Lerp4(frow + j, grey, ks, drow + j);
+        }
+      }
+      for (; j < c.j1; ++j) {
         const std::uint32_t tv = trow[j];
         const std::uint32_t o = (Channel(tv, 0) + Channel(tv, 8) + Channel(tv, 16)) / 3;
         const std::uint32_t grey = o * 0x010101u;
