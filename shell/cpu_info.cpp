@@ -6,7 +6,7 @@
 
 #include "platform/file.h"
 #include "platform/time.h"
-#include "platform/window.h"
+#include "platform/version.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -18,9 +18,39 @@ namespace {
 
 CpuInfoResults g_results;
 
-#ifdef VELMORA_HAVE_CPUID
-void Leaf(std::uint32_t leaf, std::uint32_t r[4]) { __cpuid(leaf, r[0], r[1], r[2], r[3]); }
+// The processor this program runs on.
+class HostCpu : public CpuidSource {
+ public:
+  bool Available() override {
+#if defined(__x86_64__)
+    return true;  // every 64-bit processor has CPUID
+#elif defined(__i386__)
+    unsigned before, after;
+    __asm__ volatile(
+        "pushfl\n\tpopl %0\n\tmovl %0, %1\n\txorl $0x200000, %0\n\t"
+        "pushl %0\n\tpopfl\n\tpushfl\n\tpopl %0\n\tpushl %1\n\tpopfl"
+        : "=&r"(after), "=&r"(before));
+    return ((before ^ after) & 0x200000u) != 0;
+#else
+    return false;
 #endif
+  }
+  void Query(std::uint32_t leaf, std::uint32_t r[4]) override {
+#ifdef VELMORA_HAVE_CPUID
+    __cpuid(leaf, r[0], r[1], r[2], r[3]);
+#else
+    (void)leaf;
+    r[0] = r[1] = r[2] = r[3] = 0;
+#endif
+  }
+  std::uint32_t TimeStamp() override {
+#ifdef VELMORA_HAVE_CPUID
+    return static_cast<std::uint32_t>(__rdtsc());
+#else
+    return 0;
+#endif
+  }
+};
 
 const char* Has(int v) { return v ? "\x97\x4c" : "\x96\xb3"; }  // "有" / "無"
 
@@ -29,19 +59,23 @@ const char* Has(int v) { return v ? "\x97\x4c" : "\x96\xb3"; }  // "有" / "無"
 const CpuInfoResults& CpuInfo() { return g_results; }
 
 void DetectCpu() {
+  HostCpu cpu;
+  DetectCpu(cpu);
+}
+
+void DetectCpu(CpuidSource& cpu) {
   g_results = CpuInfoResults{};
-#ifdef VELMORA_HAVE_CPUID
   CpuInfoResults& c = g_results;
-  c.cpuid = __get_cpuid_max(0, nullptr) != 0 ? 1 : 0;
+  c.cpuid = cpu.Available() ? 1 : 0;
   if (!c.cpuid) return;
   std::uint32_t r[4];
-  Leaf(0, r);
+  cpu.Query(0, r);
   c.maxLeaf = r[0];
   std::memcpy(c.vendor, &r[1], 4);
   std::memcpy(c.vendor + 4, &r[3], 4);
   std::memcpy(c.vendor + 8, &r[2], 4);
   if (c.maxLeaf >= 1) {
-    Leaf(1, r);
+    cpu.Query(1, r);
     c.stepping = r[0] & 0xF;
     c.model = (r[0] >> 4) & 0xF;
     c.family = (r[0] >> 8) & 0xF;
@@ -55,58 +89,94 @@ void DetectCpu() {
     c.sse2 = (r[3] >> 26) & 1;
     c.sse3 = r[2] & 1;
   }
-  Leaf(0x80000000u, r);
+  cpu.Query(0x80000000u, r);
+  // a processor without extended leaves answers with something below the range
   c.maxExtLeaf = r[0] >= 0x80000000u ? r[0] : 0;
   c.mmx2 = c.sse;
   if (c.maxExtLeaf >= 0x80000001u) {
-    Leaf(0x80000001u, r);
+    cpu.Query(0x80000001u, r);
     if ((r[3] >> 22) & 1) c.mmx2 = 1;
     c.now3d = (r[3] >> 31) & 1;
     c.now3dExt = (r[3] >> 30) & 1;
   }
   if (c.maxExtLeaf >= 0x80000004u) {
     for (std::uint32_t i = 0; i < 3; ++i) {
-      Leaf(0x80000002u + i, r);
+      cpu.Query(0x80000002u + i, r);
       std::memcpy(c.brand + i * 16, r, 16);
     }
   }
   if (c.tsc) {
-    std::uint32_t t0 = static_cast<std::uint32_t>(__rdtsc());
+    std::uint32_t t0 = cpu.TimeStamp();
     DWORD start = timeGetTime();
     while (timeGetTime() - start < 500) {
     }
-    std::uint32_t t1 = static_cast<std::uint32_t>(__rdtsc());
+    std::uint32_t t1 = cpu.TimeStamp();
     c.clockMHz = static_cast<int>(static_cast<double>(t1 - t0) * 0.000002);
   }
-#endif
 }
 
-std::string GetOsVersionText() {
-  DWORD v = GetVersion();
-  int major = v & 0xFF, minor = (v >> 8) & 0xFF, build = (v >> 16) & 0x7FFF;
-  const char* name = major == 5 && minor == 1 ? "Windows XP " : major == 5 && minor == 0 ? "Windows 2000 " : "Windows NT";
-  char text[128];
-  std::snprintf(text, sizeof text, "%s%d.%d (Build:%d) %s ", name, major, minor, build, "");
+OSVERSIONINFOEXA* GetOsVersionInfo(OSVERSIONINFOEXA* info) {
+  std::memset(info, 0, sizeof *info);
+  auto* basic = reinterpret_cast<OSVERSIONINFOA*>(info);
+  info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+  GetVersionExA(basic);
+  if (info->dwMajorVersion > 4) {
+    info->dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    GetVersionExA(basic);
+  }
+  return info;
+}
+
+std::string GetOsVersionText(const OSVERSIONINFOEXA& v) {
+  const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion;
+  const char* name = "Windows NT";
+  DWORD build = v.dwBuildNumber;
+  if (v.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+    if (major == 5 && minor == 0) name = "Windows 2000 ";
+    else if (major == 5 && minor == 1) name = "Windows XP ";
+    else if (major == 5 && minor == 2) name = "Windows Server 2003 ";
+  } else if (v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+    build &= 0xFFFF;  // the high word repeats the version
+    name = minor == 0 ? "Windows 95 " : minor == 10 ? "Windows 98 " : minor == 90 ? "Windows Me " : "Windows ";
+  } else {
+    name = "Win32s ";
+  }
+  char csd[sizeof v.szCSDVersion + 1] = {};
+  std::memcpy(csd, v.szCSDVersion, sizeof v.szCSDVersion);
+  char text[256];
+  std::snprintf(text, sizeof text, "%s%d.%d (Build:%d) %s ", name, static_cast<int>(major), static_cast<int>(minor),
+                static_cast<int>(build), csd);
   return text;
 }
 
-int GetOsVersionCode() {
-  DWORD v = GetVersion();
-  int major = v & 0xFF, minor = (v >> 8) & 0xFF;
-  bool nt = (v & 0x80000000u) == 0;
+std::string GetOsVersionText() {
+  OSVERSIONINFOEXA info;
+  return GetOsVersionText(*GetOsVersionInfo(&info));
+}
+
+int GetOsVersionCode(const OSVERSIONINFOEXA& v) {
+  const DWORD major = v.dwMajorVersion, minor = v.dwMinorVersion;
   if (major == 3) return 300;
   if (major == 4) {
-    if (minor == 0) return nt ? 400 : 401;
+    if (minor == 0) return v.dwPlatformId == VER_PLATFORM_WIN32_NT ? 400 : 401;
     if (minor == 10) return 410;
     if (minor == 90) return 490;
     return 499;
   }
   if (major == 5) {
     if (minor == 0) return 500;
-    if (minor == 1) return 510;  // a workstation product
-    return 520;
+    if (minor == 1) {
+      if (v.wProductType != VER_NT_WORKSTATION) return 520;
+      return (v.wSuiteMask & VER_SUITE_PERSONAL) ? 511 : 510;
+    }
+    if (minor == 2) return 520;
   }
   return 600;
+}
+
+int GetOsVersionCode() {
+  OSVERSIONINFOEXA info;
+  return GetOsVersionCode(*GetOsVersionInfo(&info));
 }
 
 std::string GetCpuReport() {

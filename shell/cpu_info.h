@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/version.h"
+
 struct CpuInfoResults {
   int cpuid = 0;  // CPUID can be used
   char vendor[13] = {};
@@ -19,14 +21,36 @@ struct CpuInfoResults {
   int clockMHz = 0;
 };
 
+// What the identification asks of the processor: the real one answers with the
+// CPUID instruction and the time-stamp counter; tests give it a made-up one.
+class CpuidSource {
+ public:
+  virtual ~CpuidSource() = default;
+  // The ID bit (bit 21) of EFLAGS can be toggled.
+  virtual bool Available() = 0;
+  // regs: EAX, EBX, ECX, EDX of the leaf.
+  virtual void Query(std::uint32_t leaf, std::uint32_t regs[4]) = 0;
+  // The low 32 bits of the time-stamp counter.
+  virtual std::uint32_t TimeStamp() = 0;
+};
+
 // Fills the results (zero until it runs). With TSC it measures the clock over
 // 500 ms of the millisecond clock.
 void DetectCpu();
+void DetectCpu(CpuidSource& cpu);
 const CpuInfoResults& CpuInfo();
 // The multi-line processor and system report (CP932 text).
 std::string GetCpuReport();
+// "<name><major>.<minor> (Build:<build>) <service pack> ".
 std::string GetOsVersionText();
+std::string GetOsVersionText(const OSVERSIONINFOEXA& info);
+// 300, 400, 401, 410, 490, 499, 500, 510, 511, 520 or 600.
 int GetOsVersionCode();
+int GetOsVersionCode(const OSVERSIONINFOEXA& info);
+// Fills the extended record when the major version is above 4, else only the
+// basic one (its size field says which). The record is always the extended
+// one, so it is large enough for either.
+OSVERSIONINFOEXA* GetOsVersionInfo(OSVERSIONINFOEXA* info);
 // Appends the text and a line feed to "Debug.Log" in the current directory.
 bool WriteDebugLog(const char* text);
 
@@ -36,13 +60,38 @@ class CCpuInfo {
  public:
   CCpuInfo() { DetectCpu(); }
   ~CCpuInfo() = default;
+
+  // One getter per result; nothing in the game reads them at present.
+  static int HasCpuid() { return CpuInfo().cpuid; }
+  static const char* GetVendor() { return CpuInfo().vendor; }
+  static std::uint32_t GetMaxLeaf() { return CpuInfo().maxLeaf; }
+  static std::uint32_t GetMaxExtLeaf() { return CpuInfo().maxExtLeaf; }
+  static int GetStepping() { return CpuInfo().stepping; }
+  static int GetModel() { return CpuInfo().model; }
+  static int GetFamily() { return CpuInfo().family; }
+  static int GetType() { return CpuInfo().type; }
+  static int HasFpu() { return CpuInfo().fpu; }
+  static int HasTsc() { return CpuInfo().tsc; }
+  static int HasMsr() { return CpuInfo().msr; }
+  static int HasCmov() { return CpuInfo().cmov; }
+  static int HasMmx() { return CpuInfo().mmx; }
+  static int HasMmx2() { return CpuInfo().mmx2; }
+  static int HasSse() { return CpuInfo().sse; }
+  static int HasSse2() { return CpuInfo().sse2; }
+  static int HasSse3() { return CpuInfo().sse3; }
+  static int Has3DNow() { return CpuInfo().now3d; }
+  static int HasE3DNow() { return CpuInfo().now3dExt; }
+  static const char* GetBrand() { return CpuInfo().brand; }
+  static int GetClockMHz() { return CpuInfo().clockMHz; }
 };
 
-// A base class for a worker thread; nothing constructs one at present.
+// A base class for a worker thread; nothing constructs one at present. The
+// virtual operations are declared in their slot order, the destructor among them.
+// A derived class stops the thread in its own destructor: by the time this
+// one runs, the derived part that Run uses is gone.
 class CWorkerThread {
  public:
   CWorkerThread() = default;
-  virtual ~CWorkerThread();
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
 
@@ -55,6 +104,8 @@ class CWorkerThread {
   virtual bool ShouldRun() { return keepRunning_ != 0; }
   virtual void RequestStop() { keepRunning_ = 0; }
   virtual int OnIdle() { return 1; }
+  // RequestStop, then waits for the thread as Stop does.
+  virtual ~CWorkerThread();
   virtual void OnStart();
   virtual void OnEnd() { running_ = 0; }
 
