@@ -72,8 +72,13 @@ TEST_F(CpuInfoTest, WithoutCpuidEverythingIsZeroAndTheReportSaysAbsent) {
   cpu.leaves[0] = {5, Chars("Genu"), Chars("ntel"), Chars("ineI")};
   DetectCpu(cpu);
   EXPECT_TRUE(cpu.asked.empty());
-  const CpuInfoResults zero{};
-  EXPECT_EQ(std::memcmp(&CpuInfo(), &zero, sizeof zero), 0);
+  const CpuInfoResults& c = CpuInfo();
+  EXPECT_STREQ(c.vendor, "");
+  EXPECT_STREQ(c.brand, "");
+  const long long numbers[] = {c.cpuid, c.maxLeaf, c.maxExtLeaf, c.stepping, c.model, c.family, c.type,
+                               c.fpu,   c.tsc,     c.msr,        c.cmov,     c.mmx,   c.sse,    c.sse2,
+                               c.sse3,  c.mmx2,    c.now3d,      c.now3dExt, c.clockMHz};
+  for (long long v : numbers) EXPECT_EQ(v, 0);
   std::string report = GetCpuReport();
   const char* absent = "\x96\xb3";  // "無"
   for (const char* name : {"FPU", "TSC", "MSR", "CMOV", "MMX", "MMX2", "SSE", "SSE2", "SSE3", "3DNow!", "e3DNow!"}) {
