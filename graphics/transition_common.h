@@ -154,6 +154,30 @@ inline void AddScaled4(const std::uint32_t* a, std::uint32_t ka, const std::uint
 #endif
 }
 
+// BlendLevel of four pixels, each at its own level (1-255).
+inline void BlendLevel4(const std::uint32_t* t, const std::uint32_t l[4], std::uint32_t* out) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i vt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+  const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+  const __m128i l01 = _mm_set_epi16(static_cast<short>(l[1]), static_cast<short>(l[1]), static_cast<short>(l[1]),
+                                    static_cast<short>(l[1]), static_cast<short>(l[0]), static_cast<short>(l[0]),
+                                    static_cast<short>(l[0]), static_cast<short>(l[0]));
+  const __m128i l23 = _mm_set_epi16(static_cast<short>(l[3]), static_cast<short>(l[3]), static_cast<short>(l[3]),
+                                    static_cast<short>(l[3]), static_cast<short>(l[2]), static_cast<short>(l[2]),
+                                    static_cast<short>(l[2]), static_cast<short>(l[2]));
+  const __m128i top = _mm_set1_epi16(255);
+  const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vt, zero), l01), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_sub_epi16(top, l01)), 8));
+  const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vt, zero), l23), 8),
+                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(top, l23)), 8));
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(colour, _mm_packus_epi16(lo, hi)));
+#else
+  for (int n = 0; n < 4; ++n) out[n] = BlendLevel(t[n], out[n], l[n]);
+#endif
+}
+
 // A 256-entry level table: t[v] = (v * k) >> 8.
 struct LevelTable {
   int t[256];

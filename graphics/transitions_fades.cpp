@@ -194,33 +194,49 @@ bool WipeLimits(CDib* dst, CDib* to, int progress, int& result) {
 
 namespace {
 
-// The column ramp of one frame as (column, level) lines in drawing order.
-struct ColumnRamp {
-  int column[512];
-  int level[512];
-  int count = 0;
-  void Add(int c, int l) {
-    column[count] = c;
-    level[count] = l;
-    ++count;
-  }
+// A run of ramp columns: column first + n is blended at level level0 + step * n.
+struct ColumnSpan {
+  int first, count, level0, step;
 };
 
-// Blends the ramp's columns over the full-height screen. Walked row by row;
-// each column is still blended in the order of its lines.
+// The column ramp of one frame: one run, or two meeting at the centre.
+struct ColumnRamp {
+  ColumnSpan span[2];
+  int count = 0;
+  void Add(int first, int count, int level0, int step) { span[this->count++] = ColumnSpan{first, count, level0, step}; }
+};
+
+// Blends the ramp's columns over the full-height screen, walked row by row
+// (the columns of one run are independent; a column in both runs is blended
+// once by each, as it would be line by line).
 void DrawColumnRamp(CDib* dst, CDib* to, int y, int sy, const ColumnRamp& ramp) {
   const View d = ViewOf(dst), t = ViewOf(to);
   if (y != 0 || sy != 0 || d.width < 800 || d.height < 600 || t.width < 800 || t.height < 600) {
-    for (int n = 0; n < ramp.count; ++n) RampLine(dst, to, Ramp::Column, ramp.column[n], y, sy, ramp.level[n]);
+    for (int k = 0; k < ramp.count; ++k) {
+      const ColumnSpan& s = ramp.span[k];
+      for (int n = 0; n < s.count; ++n) RampLine(dst, to, Ramp::Column, s.first + n, y, sy, s.level0 + s.step * n);
+    }
     return;
   }
-  for (int r = 0; r < 600; ++r) {
-    std::uint32_t* out = d.Row(r);
-    const std::uint32_t* in = t.Row(r);
-    for (int n = 0; n < ramp.count; ++n) {
-      const int c = ramp.column[n], l = ramp.level[n];
-      if (c < 0 || c >= 800 || l <= 0) continue;
-      out[c] = trans::BlendLevel(in[c], out[c], static_cast<std::uint32_t>(l));
+  for (int k = 0; k < ramp.count; ++k) {
+    const ColumnSpan& s = ramp.span[k];
+    // level 0 draws nothing: keep to the columns of level 1 and above, on the screen
+    int n0 = std::max(0, -s.first), n1 = std::min(s.count, 800 - s.first);
+    if (n0 < n1 && s.level0 + s.step * n0 <= 0) ++n0;
+    if (n0 < n1 && s.level0 + s.step * (n1 - 1) <= 0) --n1;
+    if (n0 >= n1) continue;
+    for (int r = 0; r < 600; ++r) {
+      std::uint32_t* out = d.Row(r) + s.first;
+      const std::uint32_t* in = t.Row(r) + s.first;
+      int n = n0;
+      for (; n + 4 <= n1; n += 4) {
+        const std::uint32_t l[4] = {static_cast<std::uint32_t>(s.level0 + s.step * n),
+                                    static_cast<std::uint32_t>(s.level0 + s.step * (n + 1)),
+                                    static_cast<std::uint32_t>(s.level0 + s.step * (n + 2)),
+                                    static_cast<std::uint32_t>(s.level0 + s.step * (n + 3))};
+        trans::BlendLevel4(in + n, l, out + n);
+      }
+      for (; n < n1; ++n) out[n] = trans::BlendLevel(in[n], out[n], static_cast<std::uint32_t>(s.level0 + s.step * n));
     }
   }
 }
@@ -232,9 +248,7 @@ int TransWipeLR(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, i
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
   ColumnRamp ramp;
-  for (int i = 0; i < 256; ++i) {
-    if (a - i <= 800) ramp.Add(a - i, i);
-  }
+  ramp.Add(a - 255, 256, 255, -1);  // column a - i at level i (columns past 800 are off the screen)
   DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
 }
@@ -244,7 +258,7 @@ int TransWipeRL(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, i
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
   ColumnRamp ramp;
-  for (int i = 0; i < 256; ++i) ramp.Add(800 - a + i, i);
+  ramp.Add(800 - a, 256, 0, 1);  // column 800 - a + i at level i
   DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
 }
@@ -271,10 +285,12 @@ int TransWipeOutH(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int,
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int a = progress * 1056 >> 9;
+  // columns 400 - a + i and 400 + a - i at level i, for i up to a
+  const int lines = std::min(256, a + 1);
   ColumnRamp ramp;
-  for (int i = 0; i < 256 && i <= a; ++i) {
-    ramp.Add(400 - a + i, i);
-    ramp.Add(400 + a - i, i);
+  if (lines > 0) {
+    ramp.Add(400 - a, lines, 0, 1);
+    ramp.Add(400 + a - (lines - 1), lines, lines - 1, -1);
   }
   DrawColumnRamp(dst, to, y, sy, ramp);
   return 0;
