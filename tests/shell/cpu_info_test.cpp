@@ -60,6 +60,23 @@ class CpuInfoTest : public ::testing::Test {
   platform::IClock* previous = nullptr;
 };
 
+TEST_F(CpuInfoTest, TheHostProcessorIsIdentifiedAndReported) {
+  DetectCpu();
+  const CpuInfoResults& c = CpuInfo();
+#if defined(__x86_64__)
+  EXPECT_EQ(c.cpuid, 1);
+  EXPECT_EQ(std::strlen(c.vendor), 12u);
+  EXPECT_EQ(c.fpu, 1);
+  EXPECT_EQ(c.sse2, 1);
+  EXPECT_EQ(c.mmx2, 1);
+#endif
+  std::string report = GetCpuReport();
+  EXPECT_EQ(report.rfind("VenderID ", 0), 0u);
+  EXPECT_NE(report.find("\nFPU     \x97\x4c\n"), std::string::npos);
+  EXPECT_NE(report.find("\nOS Windows XP 5.1 (Build:2600)"), std::string::npos);
+  EXPECT_EQ(GetOsVersionCode(), 510);
+}
+
 std::uint32_t Chars(const char* four) {
   std::uint32_t v;
   std::memcpy(&v, four, 4);

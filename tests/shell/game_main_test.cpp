@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "investigation/notebook_screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
 #include "resources/system_data.h"
@@ -163,10 +164,17 @@ TEST_F(GameMainTest, PresentInvalidatesTheDirtyRectOnlyWithAScenario) {
 TEST_F(GameMainTest, DestructorClearsScenarioAndScreens) {
   g_GameMain->mode = MODE_NOTEBOOK;
   g_GameMain->RunFrame();
+  ASSERT_NE(g_NotebookScreen, nullptr);
+  // screens of other modes too, as a step that ends the game might leave them
+  g_LogoScreen = new CLogoScreen;
+  g_StaffRollMovie = new CMoviePlayer(window, nullptr, "staffroll.mpg", 0);
   int before = platform::TimerPeriodRequests();
   delete g_GameMain;
   g_GameMain = nullptr;
   EXPECT_EQ(g_Scenario, nullptr);
+  EXPECT_EQ(g_NotebookScreen, nullptr);
+  EXPECT_EQ(g_LogoScreen, nullptr);
+  EXPECT_EQ(g_StaffRollMovie, nullptr);
   EXPECT_EQ(platform::TimerPeriodRequests(), before - 1);
 }
 

@@ -1,4 +1,4 @@
-// MakeDirPath, the single-instance lock and the processor identification.
+// MakeDirPath and the single-instance lock.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,7 +15,6 @@
 #include "platform/instance.h"
 #include "platform/last_error.h"
 #include "platform/time.h"
-#include "shell/cpu_info.h"
 #include "shell/winmain.h"
 #include "tests/support/temp_dir.h"
 
@@ -113,36 +112,6 @@ TEST_F(InstanceLock, ProcessesStartingTogetherHaveOneOwner) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1) ++owners;
   }
   EXPECT_EQ(owners, 1);
-}
-
-// A clock that moves 100 ms each time it is read, so the 500 ms measurement ends at once.
-class RacingClock : public platform::IClock {
- public:
-  DWORD Now() override { return now_ += 100; }
-  void SleepFor(DWORD ms) override { now_ += ms; }
-
- private:
-  DWORD now_ = 0;
-};
-
-TEST(CpuInfo, DetectsAndReports) {
-  RacingClock clock;
-  platform::IClock* previous = platform::SetClock(&clock);
-  DetectCpu();
-  platform::SetClock(previous);
-  const CpuInfoResults& c = CpuInfo();
-#if defined(__x86_64__)
-  EXPECT_EQ(c.cpuid, 1);
-  EXPECT_EQ(std::strlen(c.vendor), 12u);
-  EXPECT_EQ(c.fpu, 1);
-  EXPECT_EQ(c.sse2, 1);
-  EXPECT_EQ(c.mmx2, 1);
-#endif
-  std::string report = GetCpuReport();
-  EXPECT_EQ(report.rfind("VenderID ", 0), 0u);
-  EXPECT_NE(report.find("\nFPU     \x97\x4c\n"), std::string::npos);
-  EXPECT_NE(report.find("\nOS Windows XP 5.1 (Build:2600)"), std::string::npos);
-  EXPECT_EQ(GetOsVersionCode(), 510);
 }
 
 }  // namespace
