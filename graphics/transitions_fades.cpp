@@ -335,14 +335,27 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
     for (; j + 4 <= c.j1; j += 4) {
       // four at a time with the weight cut to 0-256, then the two ends chosen by
       // mask: above 255 the whole pixel of `to`, 0 or below the pixel as it was
+      const std::uint32_t v[4] = {mrow[j] & 0xFF, mrow[j + 1] & 0xFF, mrow[j + 2] & 0xFF, mrow[j + 3] & 0xFF};
       std::uint32_t out[4] = {drow[j], drow[j + 1], drow[j + 2], drow[j + 3]};
-      std::uint32_t k[4];
-      for (int n = 0; n < 4; ++n) k[n] = weight[mrow[j + n] & 0xFF];
+      const std::uint32_t k[4] = {weight[v[0]], weight[v[1]], weight[v[2]], weight[v[3]]};
       trans::Lerp4(frow + j, trow + j, k, out);
+#if defined(__SSE2__)
+      const __m128i mix = _mm_set_epi32(static_cast<int>(mixMask[v[3]]), static_cast<int>(mixMask[v[2]]),
+                                        static_cast<int>(mixMask[v[1]]), static_cast<int>(mixMask[v[0]]));
+      const __m128i copy = _mm_set_epi32(static_cast<int>(copyMask[v[3]]), static_cast<int>(copyMask[v[2]]),
+                                         static_cast<int>(copyMask[v[1]]), static_cast<int>(copyMask[v[0]]));
+      const __m128i keep = _mm_set_epi32(static_cast<int>(keepMask[v[3]]), static_cast<int>(keepMask[v[2]]),
+                                         static_cast<int>(keepMask[v[1]]), static_cast<int>(keepMask[v[0]]));
+      const __m128i chosen = _mm_or_si128(
+          _mm_or_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out)), mix),
+                       _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + j)), copy)),
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + j)), keep));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + j), chosen);
+#else
       for (int n = 0; n < 4; ++n) {
-        const std::uint32_t v = mrow[j + n] & 0xFF;
-        drow[j + n] = (out[n] & mixMask[v]) | (trow[j + n] & copyMask[v]) | (drow[j + n] & keepMask[v]);
+        drow[j + n] = (out[n] & mixMask[v[n]]) | (trow[j + n] & copyMask[v[n]]) | (drow[j + n] & keepMask[v[n]]);
       }
+#endif
     }
     for (; j < c.j1; ++j) {
       const std::int64_t k = level[mrow[j] & 0xFF];
