@@ -23,6 +23,7 @@ struct PlatformWindow {
   std::string className;
   std::string title;
   WNDPROC proc = nullptr;
+  UINT classStyle = 0;
   LONG style = 0;
   LONG exStyle = 0;
   RECT rect{0, 0, 0, 0};  // the whole window, in screen coordinates
@@ -128,6 +129,7 @@ void* NativeOwner(HWND window) {
 
 void ResizeFramebuffer(PlatformWindow* w, int width, int height) {
   if (width == w->fbWidth && height == w->fbHeight) return;
+  bool hadSize = w->fbWidth > 0 && w->fbHeight > 0;
   std::vector<std::uint32_t> next(static_cast<std::size_t>(width) * height, 0);
   // what the window showed stays where it was
   int cw = std::min(width, w->fbWidth), ch = std::min(height, w->fbHeight);
@@ -137,6 +139,12 @@ void ResizeFramebuffer(PlatformWindow* w, int width, int height) {
   w->framebuffer.swap(next);
   w->fbWidth = width;
   w->fbHeight = height;
+  // a class with CS_HREDRAW or CS_VREDRAW has its whole client repainted when its
+  // size changes (a style change on the way to or from full screen included)
+  if (hadSize && (w->classStyle & (CS_HREDRAW | CS_VREDRAW)) && width > 0 && height > 0) {
+    w->invalid = RECT{0, 0, width, height};
+    w->hasInvalid = true;
+  }
   if (w->renderer) {
     if (w->texture) SDL_DestroyTexture(w->texture);
     w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, std::max(width, 1),
@@ -532,6 +540,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   w->className = className;
   w->title = title ? title : "";
   w->proc = it->second.wc.lpfnWndProc;
+  w->classStyle = it->second.wc.style;
   w->style = static_cast<LONG>(style);
   w->exStyle = static_cast<LONG>(exStyle);
   if (x == CW_USEDEFAULT) x = 0;

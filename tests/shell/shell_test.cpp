@@ -380,3 +380,30 @@ TEST_F(PaintTest, OnlyTheInvalidRectangleIsCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of the client size repaints the whole window, as the class styles ask,
+// so a round trip through full screen leaves no strip of the picture black even
+// in a mode that invalidates nothing itself.
+TEST(Shell, FullScreenRoundTripRepaintsTheWholeWindow) {
+  Harness h;
+  ASSERT_TRUE(h.Start());
+  h.RunFrames(1);
+  g_GameMain->dirtyRect = RECT{0, 0, 0, 0};
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) cdib[CDIB_SCREEN]->SetPixel(x, y, 0x00336699);
+  InvalidateRect(h.window(), nullptr, FALSE);
+  h.Pump();
+  ASSERT_EQ(h.WindowPixel(799, 599), 0x00336699u);
+  h.AltKey(VK_RETURN);
+  h.Pump();
+  h.AltKey(VK_RETURN);
+  h.Pump();
+  ASSERT_EQ(g_Display->fullScreen, 0);
+  EXPECT_EQ(h.WindowPixel(799, 599), 0x00336699u);
+  EXPECT_EQ(h.WindowPixel(0, 599), 0x00336699u);
+  EXPECT_EQ(h.WindowPixel(799, 0), 0x00336699u);
+}
+
+}  // namespace
