@@ -112,6 +112,9 @@ bool InitSdl() {
     s.desktopWidth = dm.w;
     s.desktopHeight = dm.h;
   }
+  // The game reads keys, never text: with text input on, an input method in
+  // Japanese mode would take keys such as Space before the window sees them.
+  SDL_StopTextInput();
   s.sdlReady = true;
   return true;
 }
@@ -183,10 +186,17 @@ POINT WindowToClient(const PlatformWindow* w, int x, int y) {
   return POINT{scale(x - r.x, r.w, w->fbWidth), scale(y - r.y, r.h, w->fbHeight)};
 }
 
+// Rounded up, so the native point maps back to the same client point whenever the
+// picture is shown at its size or larger (the move a cursor warp reports agrees
+// with the one SetCursorPos delivered).
 POINT ClientToWindow(const PlatformWindow* w, int x, int y) {
   SDL_Rect r = WindowLetterbox(w);
-  return POINT{r.x + static_cast<LONG>(static_cast<long long>(x) * r.w / std::max(w->fbWidth, 1)),
-               r.y + static_cast<LONG>(static_cast<long long>(y) * r.h / std::max(w->fbHeight, 1))};
+  auto scale = [](int v, int from, int to) {
+    from = std::max(from, 1);
+    long long n = static_cast<long long>(v) * to;
+    return static_cast<LONG>(n >= 0 ? (n + from - 1) / from : -(-n / from));
+  };
+  return POINT{r.x + scale(x, w->fbWidth, r.w), r.y + scale(y, w->fbHeight, r.h)};
 }
 
 // Brings the native window in line with the emulated style, place and display mode.
@@ -450,6 +460,13 @@ bool IsNativeFullScreen(HWND window) {
 POINT DisplayModeSize() { return POINT{ScreenWidth(), ScreenHeight()}; }
 
 int WindowCount() { return static_cast<int>(Sys().windows.size()); }
+
+POINT ClientToNative(HWND window, int x, int y) {
+  PlatformWindow* w = Find(window);
+  return w ? ClientToWindow(w, x, y) : POINT{x, y};
+}
+
+bool TextInputActive() { return Sys().sdlReady && SDL_IsTextInputActive(); }
 
 bool NativeWindowSize(HWND window, int* width, int* height) {
   PlatformWindow* w = Find(window);

@@ -248,6 +248,11 @@ int WindowCount();
 bool NativeWindowSize(HWND window, int* width, int* height);
 bool NativeWindowPixel(HWND window, int x, int y, std::uint32_t* pixel);
 void PushNativeMouseMove(HWND window, int x, int y);
+// The point of the native window where a client point is shown (where a cursor
+// warp puts the pointer).
+POINT ClientToNative(HWND window, int x, int y);
+// Native text input (and with it any input method) is on.
+bool TextInputActive();
 // A key event of the native window, by the key's SDL name ("Return", "Keypad 8").
 void PushNativeKey(HWND window, const char* keyName, bool down, bool alt, bool numLock);
 // Drops every window, message and key state (between tests).

@@ -71,6 +71,8 @@ TEST_F(WindowTest, CreateSendsCreateAndClientIsTheFrameLess) {
   AdjustWindowRectEx(&r, 0xCA0000, FALSE, 0);
   EXPECT_EQ(r.right - r.left, 806);
   EXPECT_EQ(r.bottom - r.top, 625);
+  // the game reads keys only: no input method stands between the keys and the window
+  EXPECT_FALSE(platform::TextInputActive());
 }
 
 TEST_F(WindowTest, PaintComesOnlyWhenTheQueueIsEmptyAndOnce) {
@@ -269,6 +271,35 @@ TEST_F(WindowTest, FullScreenPictureIsScaledToFitAndMouseMapsBack) {
     if (m.message == WM_MOUSEMOVE) last = m;
   EXPECT_NEAR(static_cast<short>(LOWORD(last.lParam)), 200, 1);
   EXPECT_NEAR(static_cast<short>(HIWORD(last.lParam)), 300, 1);
+  ChangeDisplaySettingsA(nullptr, 0);
+}
+
+// The move a cursor warp reports in the scaled picture is the client point the
+// warp was made for, so a glide onto a button does not land a pixel short.
+TEST_F(WindowTest, WarpPointOfTheScaledPictureMapsBackToTheSameClientPoint) {
+  ShowWindow(window, SW_SHOW);
+  DEVMODEA dm{};
+  dm.dmPelsWidth = 800;
+  dm.dmPelsHeight = 600;
+  dm.dmBitsPerPel = 32;
+  SetWindowLongA(window, GWL_STYLE, WS_POPUP);
+  SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+  ASSERT_EQ(ChangeDisplaySettingsA(&dm, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  int nw = 0, nh = 0;
+  ASSERT_TRUE(platform::NativeWindowSize(window, &nw, &nh));
+  if (nw < 800 || nh < 600) GTEST_SKIP() << "the picture is shown smaller than its size";
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  int wrong = 0;
+  for (int i = 0; i < 800; ++i) {
+    int x = i, y = i * 599 / 799;
+    POINT n = platform::ClientToNative(window, x, y);
+    platform::PushNativeMouseMove(window, n.x, n.y);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    if (m.lParam != MAKELPARAM(x, y)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
   ChangeDisplaySettingsA(nullptr, 0);
 }
 
