@@ -210,26 +210,28 @@ int TransScatterSpin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, 
 }
 
 // Row waves: no special case at either end of the progress range.
-int TransWaveCos(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+namespace {
+
+// Rows of `to` shifted by 2 x (255 - p) x the cosine of the row index plus a phase.
+int CosineRows(CDib* dst, CDib* to, int x, int y, int w, int h, int progress, int phase) {
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
   const View d = ViewOf(dst), s = ViewOf(to);
   for (int i = 0; i < h; ++i) {
-    const std::int64_t off = (Cos(*t, i) * (255 - std::int64_t{progress}) * 2) >> 16;
+    const std::int64_t off = (Cos(*t, std::int64_t{i} + phase) * (255 - std::int64_t{progress}) * 2) >> 16;
     trans::CopyRect(d, static_cast<int>(x + off), y + i, s, 0, i, w, 1);
   }
   return 0;
 }
 
+}  // namespace
+
+int TransWaveCos(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
+  return CosineRows(dst, to, x, y, w, h, progress, 0);
+}
+
 int TransWaveSin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  const TransTables* t = EnsureTransTables();
-  if (!t) return 0;
-  const View d = ViewOf(dst), s = ViewOf(to);
-  for (int i = 0; i < h; ++i) {
-    const std::int64_t off = (Cos(*t, i - 256) * (255 - std::int64_t{progress}) * 2) >> 16;
-    trans::CopyRect(d, static_cast<int>(x + off), y + i, s, 0, i, w, 1);
-  }
-  return 0;
+  return CosineRows(dst, to, x, y, w, h, progress, -256);
 }
 
 int TransWaveFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int, int h, int progress, int) {

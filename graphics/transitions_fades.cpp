@@ -263,13 +263,22 @@ int TransWipeRL(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, i
   return 0;
 }
 
+namespace {
+
+// Row ramp lines first + step * i at level i, none below row 600.
+void DrawRowRamp(CDib* dst, CDib* to, int first, int step, int lines) {
+  for (int i = 0; i < lines; ++i) {
+    if (first + step * i <= 600) RampLine(dst, to, Ramp::Row, first + step * i, 0, 0, i);
+  }
+}
+
+}  // namespace
+
 int TransWipeTB(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
-  for (int i = 0; i < 256; ++i) {
-    if (b - i <= 600) RampLine(dst, to, Ramp::Row, b - i, 0, 0, i);
-  }
+  DrawRowRamp(dst, to, b, -1, 256);
   return 0;
 }
 
@@ -277,7 +286,7 @@ int TransWipeBT(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int pr
   int result;
   if (WipeLimits(dst, to, progress, result)) return result;
   const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
-  for (int i = 0; i < 256; ++i) RampLine(dst, to, Ramp::Row, 600 - b + i, 0, 0, i);
+  DrawRowRamp(dst, to, 600 - b, 1, 256);
   return 0;
 }
 
