@@ -105,6 +105,32 @@ TEST(QuadBlt, SelfCrossingQuadDrawsNothing) {
     for (int x = 0; x < 12; ++x) ASSERT_EQ(dst->GetPixel(x, y), kUntouched);
 }
 
+TEST(QuadBlt, DiamondWalksThreeSections) {
+  // corners 1 and 2 share row 4, so the walk switches both edges there; the
+  // lowest corner's row is not drawn
+  auto src = MakeSurface(5, 5, Coord);
+  auto dst = Blank(10, 10);
+  POINT sq[4];
+  RectToQuad(sq, RECT{0, 0, 5, 5});
+  const POINT diamond[4] = {{4, 0}, {8, 4}, {0, 4}, {4, 8}};
+  EXPECT_EQ(dst->QuadBlt(src.get(), sq, diamond, nullptr, QUADMODE_SRCRECT), 0);
+  const int spanLeft[10] = {3, 2, 1, 0, 1, 2, 3, 0, 0, 0};
+  const int spanRight[10] = {5, 6, 7, 8, 7, 6, 5, 0, 0, 0};
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      EXPECT_EQ(dst->GetPixel(x, y) != kUntouched, x >= spanLeft[y] && x < spanRight[y]) << x << "," << y;
+    }
+  }
+  struct Sample {
+    int x, y, u, v;
+  };
+  // the ends of each span sample the two edges' source points; the truncated
+  // per-pixel steps stop just short of the right edge's point on rows 3 and 4
+  const Sample samples[] = {{3, 0, 0, 1}, {4, 0, 1, 0}, {0, 3, 0, 4}, {7, 3, 3, 0},
+                            {1, 4, 1, 4}, {6, 4, 3, 1}, {3, 6, 3, 4}, {4, 6, 4, 3}};
+  for (const Sample& s : samples) EXPECT_EQ(dst->GetPixel(s.x, s.y), Coord(s.u, s.v)) << s.x << "," << s.y;
+}
+
 TEST(QuadBlt, KeyedSkipsOnlyTheWholeKeyWord) {
   // green with a fourth byte of 0 is the key; green with 0xFF is drawn
   auto src = MakeSurface(4, 1, [](int x, int) -> std::uint32_t {
