@@ -221,7 +221,7 @@ int RotZoomQuadRect(POINT out[4], const RECT& srcRect, int x, int y, int angleDe
   }
   // the angle is formed in extended precision; cos is taken of it narrowed to double
   const long double theta =
-      static_cast<long double>(-angleDeg) * static_cast<long double>(3.141592653589793) * static_cast<long double>(0.005555555555555556);
+      -static_cast<long double>(angleDeg) * static_cast<long double>(3.141592653589793) * static_cast<long double>(0.005555555555555556);
   const long double sn = sinl(theta);
   const long double cs = std::cos(static_cast<double>(theta));
   const POINT corners[4] = {{x, y}, {x + zw, y}, {x, y + zh}, {x + zw, y + zh}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -76,6 +77,14 @@ TEST(RotZoom, PivotsAndTurnDirection) {
   ASSERT_EQ(RotZoomQuad(a, src.get(), nullptr, 20, 30, 30, 0x10000, 7), 0);
   ASSERT_EQ(RotZoomQuad(b, src.get(), nullptr, 20, 30, 30, 0x10000, PIVOT_TOPLEFT), 0);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y) << i;
+  // the most negative angle is negated as a floating value, not as an int:
+  // INT_MIN degrees is a whole number of turns less 128
+  ASSERT_EQ(RotZoomQuad(a, src.get(), nullptr, 20, 30, INT_MIN, 0x10000, PIVOT_TOPLEFT), 0);
+  ASSERT_EQ(RotZoomQuad(b, src.get(), nullptr, 20, 30, -128, 0x10000, PIVOT_TOPLEFT), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_LE(std::abs(a[i].x - b[i].x), 1) << i;
+    EXPECT_LE(std::abs(a[i].y - b[i].y), 1) << i;
+  }
 
   // a half turn about the centre (25, 33) swaps opposite corners; the truncation
   // of the extended products may land one pixel short
