@@ -1,7 +1,12 @@
 #include "graphics/bmp.h"
 
 #include <cstring>
+#include <vector>
 #include <new>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "graphics/dib.h"
 #include "platform/file.h"
@@ -27,6 +32,25 @@ std::size_t TableBytes(unsigned n, DWORD compression) {
 
 // Bytes of one stored row, in 64 bits: the header can claim anything.
 std::uint64_t StoredRowBytes(unsigned n, std::uint64_t w) { return ((n * w + 31) >> 5) * 4; }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELMORA_BMP_SSSE3 1
+// Widens the leading 24-bit pixels of a row of w, four at a time, reading
+// only bytes of the row; returns how many pixels it did.
+__attribute__((target("ssse3"))) int Widen24Ssse3(std::uint32_t* d, const BYTE* s, int w) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  for (; 3 * x + 16 <= 3 * w; x += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * x)), spread));
+  return x;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
 
 bool SupportedDepth(unsigned n) { return n == 1 || n == 4 || n == 8 || n == 16 || n == 24 || n == 32; }
 
@@ -57,20 +81,27 @@ std::unique_ptr<PackedDib> ReadBmpBytes(const BYTE* data, std::size_t size, DWOR
   if (tableRead > tableArea) tableRead = tableArea;  // a longer table is cut to the area
   const std::uint64_t pixelBytes = StoredRowBytes(n, static_cast<std::uint64_t>(width)) * static_cast<std::uint64_t>(height);
 
+  // the block is built in order: header and table, pixel rows, 4 spare
+  // bytes; whatever the file does not hold is zero
+  const std::size_t total = kInfoHeader + tableArea + static_cast<std::size_t>(pixelBytes) + 4;
   auto dib = std::make_unique<PackedDib>();
+  std::vector<BYTE>& out = dib->bytes;
   try {
-    dib->bytes.assign(kInfoHeader + tableArea + static_cast<std::size_t>(pixelBytes) + 4, 0);
+    out.reserve(total);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  BYTE* block = dib->bytes.data();
-  auto copyFrom = [&](std::size_t from, BYTE* to, std::size_t count) {
-    if (from >= size) return;
-    if (count > size - from) count = size - from;  // a short file leaves zeros
-    std::memcpy(to, data + from, count);
+  auto append = [&](std::size_t from, std::size_t count) {
+    std::size_t have = 0;
+    if (from < size) have = count < size - from ? count : size - from;  // a short file leaves zeros
+    if (have) out.insert(out.end(), data + from, data + from + have);
+    out.resize(out.size() + (count - have), 0);
   };
-  copyFrom(kFileHeader, block, kInfoHeader + tableRead);
-  copyFrom(offBits, block + kInfoHeader + tableArea, static_cast<std::size_t>(pixelBytes));
+  append(kFileHeader, kInfoHeader + tableRead);
+  out.resize(kInfoHeader + tableArea, 0);
+  append(offBits, static_cast<std::size_t>(pixelBytes));
+  out.resize(total, 0);
+  BYTE* block = out.data();
 
   auto* h = reinterpret_cast<BITMAPINFOHEADER*>(block);
   h->biSize = 40;
@@ -156,6 +187,9 @@ int CPixelBuf::ImportDib(std::unique_ptr<PackedDib> dib, int) {
         // four bytes at a time, the fourth masked off; the row's last pixel
         // bytewise so that nothing past the row is read
         int x = 0;
+#if VELMORA_BMP_SSSE3
+        if (HasSsse3()) x = Widen24Ssse3(d, s, w);
+#endif
         for (; x + 1 < w; ++x) {
           std::uint32_t v;
           std::memcpy(&v, s + x * 3, 4);

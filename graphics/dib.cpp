@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/kernels.h"
+#include "graphics/kernels_rows.h"
 
 CDib* cdib[CDIB_COUNT] = {};
 
@@ -64,6 +65,36 @@ RECT SourceRect(int sx, int sy, int w, int h) {
 
 bool Usable(const CDib* a, const CDib* b) { return a && b; }
 
+// The copy of from and the blend of to over it in one pass, when both would
+// cover the same pixels one to one and neither picture is this one: each
+// pixel is then the blend of to's pixel over from's, as the two passes give.
+bool FusedCrossFade(CDib* self, CDib* from, int x, int y, CDib* to, const RECT& r, const int* size, unsigned level) {
+  if (!to || from == self || to == self || from->buffer == self->buffer || to->buffer == self->buffer) return false;
+  CPixelBuf& b = *self->buffer;
+  if (b.SetupBlt(from, x, y, &r, nullptr, nullptr) != 0) return false;
+  const RECT fromSrc = b.bltSrc, fromDst = b.bltDst;
+  if (b.SetupBlt(to, x, y, &r, size, nullptr) != 0 || !b.bltOneToOne) return false;
+  const RECT S = b.bltSrc, D = b.bltDst;
+  if (S.left != fromSrc.left || S.top != fromSrc.top || S.right != fromSrc.right || S.bottom != fromSrc.bottom ||
+      D.left != fromDst.left || D.top != fromDst.top || D.right != fromDst.right || D.bottom != fromDst.bottom)
+    return false;
+  const bool mmx = dynamic_cast<CPixelBufMmx*>(self->buffer) != nullptr;
+  const std::uint32_t w1 = LevelWeightDst(level), w2 = LevelWeightSrc(level);
+  const int n = D.right - D.left;
+  CPixelBuf& fb = *from->buffer;
+  CPixelBuf& tb = *to->buffer;
+  for (int j = 0; j < D.bottom - D.top; ++j) {
+    std::uint32_t* d = b.rows[D.top + j] + D.left;
+    const std::uint32_t* under = fb.rows[S.top + j] + S.left;
+    const std::uint32_t* s = tb.rows[S.top + j] + S.left;
+    if (mmx)
+      kernel::BlendRowOver<true>(d, under, s, n, w1, w2);
+    else
+      kernel::BlendRowOver<false>(d, under, s, n, w1, w2);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CDib::CrossFade(CDib* from, int x, int y, CDib* to, int sx, int sy, int w, int h, int level, int) {
@@ -76,8 +107,9 @@ bool CDib::CrossFade(CDib* from, int x, int y, CDib* to, int sx, int sy, int w, 
     buffer->Blt(to, x, y, &r, nullptr, nullptr);
     return true;
   }
-  if (from) buffer->Blt(from, x, y, &r, nullptr, nullptr);
   const int size[2] = {w, h};
+  if (from && FusedCrossFade(this, from, x, y, to, r, size, L)) return true;
+  if (from) buffer->Blt(from, x, y, &r, nullptr, nullptr);
   buffer->BltBlend(to, x, y, LevelWeightDst(L), LevelWeightSrc(L), &r, size, nullptr);
   return true;
 }

@@ -77,6 +77,18 @@ AVX2_FN int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool m
   return i;
 }
 
+AVX2_FN int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n,
+                         std::uint32_t w1, std::uint32_t w2, bool mmx) {
+  const __m256i z = _mm256_setzero_si256();
+  const __m256i ws = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w2)), z);
+  const __m256i wd = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w1)), z);
+  const __m256i keep = _mm256_set1_epi32(mmx ? -1 : 0x00FFFFFF);
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    Store8(d + i, _mm256_and_si256(WeighSum8(Load8(s + i), Load8(under + i), ws, ws, wd, wd), keep));
+  return i;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has && g_UseAvx2;

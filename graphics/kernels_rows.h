@@ -29,6 +29,8 @@ bool HasAvx2();
 int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
                       bool keepClear);
 int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx);
+int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n, std::uint32_t w1,
+                 std::uint32_t w2, bool mmx);
 #endif
 
 // True when writing d[i] can change a later s[j] (j > i) of the same row.
@@ -52,6 +54,7 @@ inline __m128i WeighSum(__m128i s, __m128i d, __m128i wsLo, __m128i wsHi, __m128
 #endif
 
 inline void CopyRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
+  if (d == s) return;  // a row copied onto itself
   if (WritesAhead(d, s, n)) {
     for (int i = 0; i < n; ++i) d[i] = s[i];  // word by word: the shifted pixels repeat
     return;
@@ -62,6 +65,7 @@ inline void CopyRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
 // Reads each group of four source pixels before writing it; the row tail goes
 // pixel by pixel.
 inline void CopyRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
+  if (d == s) return;  // a row copied onto itself
   if (!WritesAhead(d, s, n)) {
     std::memmove(d, s, static_cast<std::size_t>(n) * 4);
     return;
@@ -138,20 +142,33 @@ inline void AlphaRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (; i < n; ++i) d[i] = pix::AlphaMmx(s[i], d[i]);
 }
 
+// d[i] = blend of s[i] (weighed by w2) over under[i] (weighed by w1); under
+// may be d itself. A row whose source lies just before its destination goes
+// pixel by pixel, as everywhere.
 template <bool Mmx>
-inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2) {
+inline void BlendRowOver(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n,
+                         std::uint32_t w1, std::uint32_t w2) {
   int i = 0;
 #if VELMORA_KERNELS_SSE2
-  if (!WritesAhead(d, s, n)) {
+  if (!WritesAhead(d, s, n) && (under == d || !WritesAhead(d, under, n))) {
+#if VELMORA_KERNELS_AVX2
+    if (HasAvx2()) i = BlendRowAvx2(d, under, s, n, w1, w2, Mmx);
+#endif
     const __m128i z = _mm_setzero_si128();
     const __m128i ws = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w2)), z);
     const __m128i wd = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w1)), z);
     const __m128i keep = _mm_set1_epi32(Mmx ? -1 : 0x00FFFFFF);
     for (; i + 4 <= n; i += 4)
-      Store4(d + i, _mm_and_si128(WeighSum(Load4(s + i), Load4(d + i), ws, ws, wd, wd), keep));
+      Store4(d + i, _mm_and_si128(WeighSum(Load4(s + i), Load4(under + i), ws, ws, wd, wd), keep));
   }
 #endif
-  for (; i < n; ++i) d[i] = Mmx ? pix::BlendMmx(s[i], d[i], w1, w2) : pix::BlendPlain(s[i], d[i], w1, w2);
+  for (; i < n; ++i)
+    d[i] = Mmx ? pix::BlendMmx(s[i], under[i], w1, w2) : pix::BlendPlain(s[i], under[i], w1, w2);
+}
+
+template <bool Mmx>
+inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2) {
+  BlendRowOver<Mmx>(d, d, s, n, w1, w2);
 }
 
 // keepClear: a source pixel with fourth byte 0 leaves the destination as it is
