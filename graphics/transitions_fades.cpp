@@ -1,6 +1,13 @@
 // Fades, soft wipes and rule dissolves: the effects that mix the old and the
 // new picture colour by colour.
+#include <type_traits>
+
+#include "graphics/kernels_rows.h"
 #include "graphics/transition_common.h"
+
+#if VELMORA_KERNELS_AVX2
+#include <immintrin.h>
+#endif
 
 using trans::AreaClip;
 using trans::Channel;
@@ -318,6 +325,94 @@ int TransWipeOutV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int 
 
 // Rule dissolves: the blue byte of the rule picture orders the pixels, the
 // brightest changing first. Without a rule picture there is nothing to order by.
+namespace {
+
+#if defined(__SSE2__)
+// Lerp of four pixels with their weights (0-256) in the 32-bit lanes of k: the
+// same sums as trans::Lerp4, the fourth byte from keep.
+inline __m128i LerpByLanes(__m128i a, __m128i b, __m128i k, __m128i keep) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+  const __m128i k01 = _mm_unpacklo_epi32(kk, kk), k23 = _mm_unpackhi_epi32(kk, kk);
+  const __m128i full = _mm_set1_epi16(256);
+  // every product and sum is at most 255 * 256, inside an unsigned 16-bit lane
+  const __m128i lo = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, k01)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k01)),
+      8);
+  const __m128i hi = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, k23)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k23)),
+      8);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep));
+}
+
+inline __m128i Load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
+#if VELMORA_KERNELS_AVX2
+// Eight pixels at a time where the processor has AVX2: the same sums lane for
+// lane (unpacking and packing stay within each 128-bit half, so the weights
+// line up with their pixels). Each returns the first column it left undone.
+#define RULE_AVX2 __attribute__((target("avx2")))
+
+RULE_AVX2 inline __m256i Load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+RULE_AVX2 inline void Store8(std::uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+RULE_AVX2 inline __m256i LerpByLanes8(__m256i a, __m256i b, __m256i k, __m256i keep) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
+  const __m256i k01 = _mm256_unpacklo_epi32(kk, kk), k23 = _mm256_unpackhi_epi32(kk, kk);
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i lo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, k01)),
+                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), k01)),
+      8);
+  const __m256i hi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, k23)),
+                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), k23)),
+      8);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  return _mm256_or_si256(_mm256_andnot_si256(alpha, _mm256_packus_epi16(lo, hi)), _mm256_and_si256(alpha, keep));
+}
+
+// The hard rule for progress 0-255, its level worked out in lanes.
+RULE_AVX2 int HardRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
+                              int j, int end, int progress, int pp) {
+  const __m256i low = _mm256_set1_epi32(0xFF), p16 = _mm256_set1_epi32(progress), pp16 = _mm256_set1_epi32(pp);
+  const __m256i full = _mm256_set1_epi32(256), zero = _mm256_setzero_si256();
+  for (; j + 8 <= end; j += 8) {
+    const __m256i v = _mm256_and_si256(Load8(m + j), low);
+    const __m256i k = _mm256_min_epi16(_mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(v, p16), 8), pp16), full);
+    const __m256i dv = Load8(d + j), tv = Load8(t + j);
+    const __m256i mixed = LerpByLanes8(Load8(f + j), tv, k, dv);
+    const __m256i copy = _mm256_cmpeq_epi32(k, full), keep = _mm256_cmpeq_epi32(k, zero);
+    Store8(d + j, _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(copy, keep), mixed),
+                                  _mm256_or_si256(_mm256_and_si256(tv, copy), _mm256_and_si256(dv, keep))));
+  }
+  return j;
+}
+
+// The soft rule; offset is reach - 256 cut to -256..256.
+RULE_AVX2 int SoftRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
+                              int j, int end, int offset) {
+  const __m256i low = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
+  const __m256i off = _mm256_set1_epi32(offset & 0xFFFF);
+  const __m256i span = _mm256_set1_epi32(64), top = _mm256_set1_epi32(255);
+  for (; j + 8 <= end; j += 8) {
+    const __m256i v = _mm256_and_si256(Load8(m + j), low);
+    const __m256i r = _mm256_min_epi16(_mm256_max_epi16(_mm256_add_epi16(v, off), zero), span);
+    const __m256i k = _mm256_min_epi16(_mm256_slli_epi16(r, 2), top);
+    Store8(d + j, LerpByLanes8(Load8(f + j), Load8(t + j), k, Load8(d + j)));
+  }
+  return j;
+}
+#endif
+
+}  // namespace
+
 int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
               int) {
   if (!g_TransMask || !from) return 0;
@@ -327,54 +422,74 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
   // progress is safe: from 256 on every pixel is the new picture's
   const std::int64_t pp = (std::int64_t{progress} * progress) >> 8;
   std::int64_t level[256];
-  std::uint32_t weight[256], mixMask[256], copyMask[256], keepMask[256];
-  for (int v = 0; v < 256; ++v) {
-    level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
-    weight[v] = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level[v], 0, 256));
-    copyMask[v] = level[v] > 255 ? 0xFFFFFFFFu : 0u;
-    keepMask[v] = level[v] <= 0 ? 0xFFFFFFFFu : 0u;
-    mixMask[v] = ~(copyMask[v] | keepMask[v]);
-  }
-  for (int i = c.i0; i < c.i1; ++i) {
-    std::uint32_t* drow = d.Row(y + i) + x;
-    const std::uint32_t* trow = t.Row(y + i) + x;
-    const std::uint32_t* frow = f.Row(y + i) + x;
-    const std::uint32_t* mrow = m.Row(y + i) + x;
-    int j = c.j0;
-    for (; j + 4 <= c.j1; j += 4) {
-      // four at a time with the weight cut to 0-256, then the two ends chosen by
-      // mask: above 255 the whole pixel of `to`, 0 or below the pixel as it was
-      const std::uint32_t v[4] = {mrow[j] & 0xFF, mrow[j + 1] & 0xFF, mrow[j + 2] & 0xFF, mrow[j + 3] & 0xFF};
-      std::uint32_t out[4] = {drow[j], drow[j + 1], drow[j + 2], drow[j + 3]};
-      const std::uint32_t k[4] = {weight[v[0]], weight[v[1]], weight[v[2]], weight[v[3]]};
-      trans::Lerp4(frow + j, trow + j, k, out);
+  for (int v = 0; v < 256; ++v) level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
 #if defined(__SSE2__)
-      const __m128i mix = _mm_set_epi32(static_cast<int>(mixMask[v[3]]), static_cast<int>(mixMask[v[2]]),
-                                        static_cast<int>(mixMask[v[1]]), static_cast<int>(mixMask[v[0]]));
-      const __m128i copy = _mm_set_epi32(static_cast<int>(copyMask[v[3]]), static_cast<int>(copyMask[v[2]]),
-                                         static_cast<int>(copyMask[v[1]]), static_cast<int>(copyMask[v[0]]));
-      const __m128i keep = _mm_set_epi32(static_cast<int>(keepMask[v[3]]), static_cast<int>(keepMask[v[2]]),
-                                         static_cast<int>(keepMask[v[1]]), static_cast<int>(keepMask[v[0]]));
-      const __m128i chosen = _mm_or_si128(
-          _mm_or_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out)), mix),
-                       _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + j)), copy)),
-          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + j)), keep));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + j), chosen);
-#else
-      for (int n = 0; n < 4; ++n) {
-        drow[j + n] = (out[n] & mixMask[v[n]]) | (trow[j + n] & copyMask[v[n]]) | (drow[j + n] & keepMask[v[n]]);
+  // the weight is the level cut to 0-256: 0 keeps the pixel as it was, 256 takes
+  // the whole pixel of `to`, anything between mixes. Inside 0-255 the level is
+  // worked out in 16-bit lanes (v * p stays below 65536); elsewhere it is read
+  // from the table
+  const bool inLanes = progress >= 0 && progress < 256;
+  alignas(16) std::uint32_t weight[256];
+  for (int v = 0; v < 256; ++v) weight[v] = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level[v], 0, 256));
+  const __m128i low = _mm_set1_epi32(0xFF), p16 = _mm_set1_epi32(progress & 0xFFFF);
+  const __m128i pp16 = _mm_set1_epi32(static_cast<int>(pp & 0xFFFF)), full = _mm_set1_epi32(256);
+  const __m128i zero = _mm_setzero_si128();
+#endif
+#if VELMORA_KERNELS_AVX2
+  const bool avx2 = kernel::HasAvx2();
+#endif
+  // one pass over the rows, with the weights in lanes or from the table
+  const auto draw = [&](auto inLanesTag) {
+    constexpr bool kInLanes = decltype(inLanesTag)::value;
+    (void)kInLanes;
+    for (int i = c.i0; i < c.i1; ++i) {
+      std::uint32_t* drow = d.Row(y + i) + x;
+      const std::uint32_t* trow = t.Row(y + i) + x;
+      const std::uint32_t* frow = f.Row(y + i) + x;
+      const std::uint32_t* mrow = m.Row(y + i) + x;
+      int j = c.j0;
+#if VELMORA_KERNELS_AVX2
+      if constexpr (kInLanes) {
+        if (avx2) j = HardRuleRowAvx2(drow, trow, frow, mrow, j, c.j1, progress, static_cast<int>(pp));
       }
 #endif
-    }
-    for (; j < c.j1; ++j) {
-      const std::int64_t k = level[mrow[j] & 0xFF];
-      if (k > 255) {
-        drow[j] = trow[j];
-      } else if (k > 0) {
-        drow[j] = trans::Lerp(frow[j], trow[j], static_cast<std::uint32_t>(k), drow[j]);
+#if defined(__SSE2__)
+      for (; j + 4 <= c.j1; j += 4) {
+        __m128i k;
+        if constexpr (kInLanes) {
+          const __m128i v = _mm_and_si128(Load4(mrow + j), low);
+          // at most 254 + 254: the 16-bit lanes hold it, and the cut to 256
+          // keeps the upper half of each 32-bit lane zero
+          k = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, p16), 8), pp16), full);
+        } else {
+          k = _mm_set_epi32(static_cast<int>(weight[mrow[j + 3] & 0xFF]), static_cast<int>(weight[mrow[j + 2] & 0xFF]),
+                            static_cast<int>(weight[mrow[j + 1] & 0xFF]), static_cast<int>(weight[mrow[j] & 0xFF]));
+        }
+        const __m128i dv = Load4(drow + j), tv = Load4(trow + j);
+        const __m128i mixed = LerpByLanes(Load4(frow + j), tv, k, dv);
+        const __m128i copy = _mm_cmpeq_epi32(k, full), keep = _mm_cmpeq_epi32(k, zero);
+        const __m128i chosen = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(copy, keep), mixed),
+                                            _mm_or_si128(_mm_and_si128(tv, copy), _mm_and_si128(dv, keep)));
+        Store4(drow + j, chosen);
+      }
+#endif
+      for (; j < c.j1; ++j) {
+        const std::int64_t k = level[mrow[j] & 0xFF];
+        if (k > 255) {
+          drow[j] = trow[j];
+        } else if (k > 0) {
+          drow[j] = trans::Lerp(frow[j], trow[j], static_cast<std::uint32_t>(k), drow[j]);
+        }
       }
     }
+  };
+#if defined(__SSE2__)
+  if (inLanes) {
+    draw(std::true_type{});
+    return 0;
   }
+#endif
+  draw(std::false_type{});
   return 0;
 }
 
@@ -389,17 +504,35 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
     const int l = 256 - v;
     edge[v] = reach <= l ? 0 : reach >= l + 64 ? 255 : static_cast<std::uint32_t>(4 * (reach - l));
   }
+#if defined(__SSE2__)
+  // the same edge in lanes: min(255, 4 * clamp(v + reach - 256, 0, 64)); the
+  // offset is cut to -256..256 first, past which every pixel is 0 or 255 alike
+  const __m128i low = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+  const int cut = static_cast<int>(std::clamp<std::int64_t>(reach - 256, -256, 256));
+  const __m128i offset = _mm_set1_epi32(cut & 0xFFFF);
+  const __m128i span = _mm_set1_epi32(64), top = _mm_set1_epi32(255);
+#endif
+#if VELMORA_KERNELS_AVX2
+  const bool avx2 = kernel::HasAvx2();
+#endif
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
     const std::uint32_t* trow = t.Row(y + i) + x;
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
     int j = c.j0;
+#if VELMORA_KERNELS_AVX2
+    if (avx2) j = SoftRuleRowAvx2(drow, trow, frow, mrow, j, c.j1, cut);
+#endif
+#if defined(__SSE2__)
     for (; j + 4 <= c.j1; j += 4) {
-      const std::uint32_t k[4] = {edge[mrow[j] & 0xFF], edge[mrow[j + 1] & 0xFF], edge[mrow[j + 2] & 0xFF],
-                                  edge[mrow[j + 3] & 0xFF]};
-      trans::Lerp4(frow + j, trow + j, k, drow + j);
+      const __m128i v = _mm_and_si128(Load4(mrow + j), low);
+      // signed 16-bit lanes; the upper half of each 32-bit lane ends at zero
+      const __m128i r = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, offset), zero), span);
+      const __m128i k = _mm_min_epi16(_mm_slli_epi16(r, 2), top);
+      Store4(drow + j, LerpByLanes(Load4(frow + j), Load4(trow + j), k, Load4(drow + j)));
     }
+#endif
     for (; j < c.j1; ++j) drow[j] = trans::Lerp(frow[j], trow[j], edge[mrow[j] & 0xFF], drow[j]);
   }
   return 0;
