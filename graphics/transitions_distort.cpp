@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/kernels_rows.h"
 #include "graphics/transition_common.h"
+
+#if VELMORA_KERNELS_AVX2
+#include <immintrin.h>
+#endif
 
 using trans::AreaClip;
 using trans::Channel;
@@ -26,58 +31,185 @@ inline std::int64_t Distance(const TransTables& t, std::int64_t dy, std::int64_t
 
 inline std::int32_t Cos(const TransTables& t, std::int64_t k) { return t.cosine[k & 511]; }
 
+// One row of the turn: src[j] is the pixel of s that area column j comes from,
+// or out[j] itself when that point lies outside s. Int is the width of the
+// products cos x offset; the caller picks 32 bits only when none can overflow.
+template <typename Int>
+void SwirlRow(const std::int32_t* dist, const int* column, const std::int64_t* zoomed, const Int* cosByQ,
+              const Int* sinByQ, std::int64_t rmax, std::int64_t cx, std::int64_t cy, Int zy, const View& s,
+              const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
+  const std::uint64_t sw = static_cast<std::uint64_t>(s.width), sh = static_cast<std::uint64_t>(s.height);
+  for (int j = j0; j < j1; ++j) {
+    // no pixel of the area lies farther from the centre than the corner
+    const std::size_t q = static_cast<std::size_t>((rmax - dist[column[j]]) >> 16);
+    const Int cs = cosByQ[q], sn = sinByQ[q];
+    const Int zx = static_cast<Int>(zoomed[j]);
+    const std::int64_t sx = cx + std::int64_t{static_cast<Int>(cs * zx) >> 16} - std::int64_t{static_cast<Int>(sn * zy) >> 16};
+    const std::int64_t sy = cy + std::int64_t{static_cast<Int>(sn * zx) >> 16} + std::int64_t{static_cast<Int>(cs * zy) >> 16};
+    const bool inside = static_cast<std::uint64_t>(sx) < sw && static_cast<std::uint64_t>(sy) < sh;
+    // an outside point reads the first pixel instead, and keeps its own
+    const std::size_t at = inside ? static_cast<std::size_t>(sy) * sw + static_cast<std::size_t>(sx) : 0;
+    const std::uint32_t v = s.bits[at];
+    src[j] = inside ? v : out[j];
+  }
+}
+
+#if VELMORA_KERNELS_AVX2
+// SwirlRow<std::int32_t> eight pixels at a time, for processors with AVX2; the
+// caller makes sure every sum and the pixel index of s fit 32 bits. Returns
+// how many leading pixels of [j0, j1) it did.
+__attribute__((target("avx2"))) int SwirlRowAvx2(const std::int32_t* dist, const int* column,
+                                                 const std::int32_t* zoomed, const std::int32_t* cosByQ,
+                                                 const std::int32_t* sinByQ, std::int32_t rmax, std::int32_t cx,
+                                                 std::int32_t cy, std::int32_t zy, const View& s,
+                                                 const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
+  const __m256i vr = _mm256_set1_epi32(rmax), vcx = _mm256_set1_epi32(cx), vcy = _mm256_set1_epi32(cy);
+  const __m256i vzy = _mm256_set1_epi32(zy), vw = _mm256_set1_epi32(s.width), vh = _mm256_set1_epi32(s.height);
+  const __m256i none = _mm256_set1_epi32(-1);
+  const int* bits = reinterpret_cast<const int*>(s.bits);
+  int j = j0;
+  for (; j + 8 <= j1; j += 8) {
+    const __m256i col = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j));
+    const __m256i q = _mm256_srai_epi32(_mm256_sub_epi32(vr, _mm256_i32gather_epi32(dist, col, 4)), 16);
+    const __m256i cs = _mm256_i32gather_epi32(cosByQ, q, 4), sn = _mm256_i32gather_epi32(sinByQ, q, 4);
+    const __m256i zx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(zoomed + j));
+    const __m256i sx = _mm256_add_epi32(vcx, _mm256_sub_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(cs, zx), 16),
+                                                              _mm256_srai_epi32(_mm256_mullo_epi32(sn, vzy), 16)));
+    const __m256i sy = _mm256_add_epi32(vcy, _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(sn, zx), 16),
+                                                              _mm256_srai_epi32(_mm256_mullo_epi32(cs, vzy), 16)));
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, none), _mm256_cmpgt_epi32(vw, sx)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(sy, none), _mm256_cmpgt_epi32(vh, sy)));
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, vw), sx);
+    // lanes outside s keep their own pixel and read nothing
+    const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(src + j), _mm256_mask_i32gather_epi32(own, bits, at, inside, 4));
+  }
+  return j;
+}
+#endif
+
 // Turns each pixel about the centre by an angle that grows toward the middle.
 // zoom(v) scales a column or row offset (the same rule on both axes);
-// combine(dst, src) gives the new pixel.
+// combine(out, src, j0, j1) gives the new pixels of a row from the gathered
+// ones, and must leave a pixel whose source is itself unchanged.
 template <typename Zoom, typename Combine>
 void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std::int64_t speed, Zoom zoom,
            Combine combine) {
   const int cx = w / 2, cy = h / 2;
   const std::int64_t rmax = Distance(t, cy, cx);
   const AreaClip c = ClipArea(w, h, {{&d, 0, 0}});
-  if (c.Empty()) return;
+  if (c.Empty() || !s.bits) return;
   // what depends on the column alone, worked out once per frame
   static std::vector<std::int64_t> zoomed;
+  static std::vector<std::int32_t> zoomed32;
   static std::vector<int> column;
+  static std::vector<std::uint32_t> gathered;
   zoomed.resize(static_cast<std::size_t>(c.j1));
   column.resize(static_cast<std::size_t>(c.j1));
+  gathered.resize(static_cast<std::size_t>(c.j1));
+  std::int64_t zmax = 0;
   for (int j = c.j0; j < c.j1; ++j) {
     zoomed[j] = zoom(std::int64_t{j} - cx);
+    zmax = std::max(zmax, std::abs(zoomed[j]));
     column[j] = static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{j} - cx), TransTables::kDistanceColumns - 1));
   }
+  for (int i = c.i0; i < c.i1; ++i) zmax = std::max(zmax, std::abs(zoom(std::int64_t{i} - cy)));
   // the turn depends only on q = (Rmax - d) >> 16, the whole pixels inside the
   // corner's distance: its cosine and sine per q, once per frame
   static std::vector<std::int64_t> cosByQ, sinByQ;
+  static std::vector<std::int32_t> cosByQ32, sinByQ32;
   const std::size_t qCount = static_cast<std::size_t>(rmax >> 16) + 2;
   cosByQ.resize(qCount);
   sinByQ.resize(qCount);
+  cosByQ32.resize(qCount);
+  sinByQ32.resize(qCount);
+  std::int64_t cmax = 0;
   for (std::size_t q = 0; q < qCount; ++q) {
     std::int64_t a = (static_cast<std::int64_t>(q) * speed) >> 7;
     a = a >= 0 ? (a & 511) : a % 512;
     const std::int64_t k = (512 - a) & 511;
     cosByQ[q] = t.cosine[k];
     sinByQ[q] = t.cosine[(k - 128) & 511];
+    cosByQ32[q] = t.cosine[k];
+    sinByQ32[q] = t.cosine[(k - 128) & 511];
+    cmax = std::max({cmax, std::abs(cosByQ[q]), std::abs(sinByQ[q])});
   }
-  for (int i = c.i0; i < c.i1; ++i) {
+  // 32-bit products when every cosine x offset fits
+  const bool narrow = zmax <= 32767 && cmax <= 65536;
+#if VELMORA_KERNELS_AVX2
+  // and eight at a time when the sums and the pixel index of s fit as well
+  constexpr std::int64_t kLarge = std::int64_t{1} << 30;
+  const bool wide = narrow && kernel::HasAvx2() && w < kLarge && h < kLarge && rmax < kLarge &&
+                    std::int64_t{s.width} * s.height < kLarge;
+  if (wide) {
+    zoomed32.resize(static_cast<std::size_t>(c.j1));
+    for (int j = c.j0; j < c.j1; ++j) zoomed32[j] = static_cast<std::int32_t>(zoomed[j]);
+  }
+#endif
+  const auto gather = [&](int i, const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
     const std::int64_t dy = i - cy;
     const std::int64_t zy = zoom(dy);
     const std::int32_t* dist = t.distance[std::min<std::int64_t>(std::abs(dy), TransTables::kDistanceRows - 1)];
-    std::uint32_t* out = d.Row(i);
-    for (int j = c.j0; j < c.j1; ++j) {
-      // no pixel of the area lies farther from the centre than the corner
-      const std::size_t q = static_cast<std::size_t>((rmax - dist[column[j]]) >> 16);
-      const std::int64_t cs = cosByQ[q], sn = sinByQ[q];
-      const std::int64_t zx = zoomed[j];
-      const std::int64_t sx = cx + ((cs * zx) >> 16) - ((sn * zy) >> 16);
-      const std::int64_t sy = cy + ((sn * zx) >> 16) + ((cs * zy) >> 16);
-      if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
-      out[j] = combine(out[j], s.Row(static_cast<int>(sy))[sx]);
+    if (narrow) {
+#if VELMORA_KERNELS_AVX2
+      if (wide)
+        j0 = SwirlRowAvx2(dist, column.data(), zoomed32.data(), cosByQ32.data(), sinByQ32.data(),
+                          static_cast<std::int32_t>(rmax), cx, cy, static_cast<std::int32_t>(zy), s, out, src, j0, j1);
+#endif
+      SwirlRow<std::int32_t>(dist, column.data(), zoomed.data(), cosByQ32.data(), sinByQ32.data(), rmax, cx, cy,
+                             static_cast<std::int32_t>(zy), s, out, src, j0, j1);
+    } else {
+      SwirlRow<std::int64_t>(dist, column.data(), zoomed.data(), cosByQ.data(), sinByQ.data(), rmax, cx, cy, zy, s,
+                             out, src, j0, j1);
     }
+  };
+  if (d.bits == s.bits) {
+    // turning a surface into itself: each pixel reads what the ones before it left
+    for (int i = c.i0; i < c.i1; ++i) {
+      std::uint32_t* out = d.Row(i);
+      for (int j = c.j0; j < c.j1; ++j) {
+        gather(i, out, gathered.data(), j, j + 1);
+        combine(out, gathered.data(), j, j + 1);
+      }
+    }
+    return;
+  }
+  // the source points of neighbouring pixels lie close together, so the area is
+  // gathered in small tiles (a band of rows, a few columns at a time) to keep
+  // the picture read from in the cache
+  constexpr int kBand = 16, kTile = 32;
+  const std::size_t stride = static_cast<std::size_t>(c.j1);
+  gathered.resize(stride * kBand);
+  for (int i0 = c.i0; i0 < c.i1; i0 += kBand) {
+    const int i1 = std::min(c.i1, i0 + kBand);
+    for (int j0 = c.j0; j0 < c.j1; j0 += kTile) {
+      const int j1 = std::min(c.j1, j0 + kTile);
+      for (int i = i0; i < i1; ++i) gather(i, d.Row(i), gathered.data() + (i - i0) * stride, j0, j1);
+    }
+    for (int i = i0; i < i1; ++i) combine(d.Row(i), gathered.data() + (i - i0) * stride, c.j0, c.j1);
   }
 }
 
-inline std::uint32_t CopyColour(std::uint32_t d, std::uint32_t s) {
-  return (d & 0xFF000000u) | (s & 0x00FFFFFFu);
+// The colour of the turned picture, the fourth byte kept.
+inline void CopyColourRow(std::uint32_t* out, const std::uint32_t* src, int j0, int j1) {
+  for (int j = j0; j < j1; ++j) out[j] = (out[j] & 0xFF000000u) | (src[j] & 0x00FFFFFFu);
+}
+
+// Lerp(a, b, p, out) along a row, where a and b are each the row itself or the
+// gathered pixels; the fourth byte kept.
+template <bool SourceFirst>
+void LerpRow(std::uint32_t* out, const std::uint32_t* src, int j0, int j1, std::uint32_t p) {
+  const std::uint32_t k[4] = {p, p, p, p};
+  int j = j0;
+  for (; j + 4 <= j1; j += 4) {
+    if (SourceFirst) {
+      trans::Lerp4(src + j, out + j, k, out + j);
+    } else {
+      trans::Lerp4(out + j, src + j, k, out + j);
+    }
+  }
+  for (; j < j1; ++j) out[j] = SourceFirst ? trans::Lerp(src[j], out[j], p, out[j]) : trans::Lerp(out[j], src[j], p, out[j]);
 }
 
 inline std::int64_t Unzoomed(std::int64_t v) { return v; }
@@ -94,10 +226,12 @@ int TransSwirlZoom(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
   const View d = ViewOf(dst);
   if (flag == 0) {
     CopyDib(dst, x, y, to, x, y, w, h);
-    Swirl(*t, d, ViewOf(from), w, h, 2 * p, [p](std::int64_t v) { return v * 256 / (256 - p); }, CopyColour);
+    Swirl(*t, d, ViewOf(from), w, h, 2 * p, [p](std::int64_t v) { return v * 256 / (256 - p); },
+          CopyColourRow);
   } else {
     CopyDib(dst, x, y, from, x, y, w, h);
-    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p), [p](std::int64_t v) { return v * 256 / p; }, CopyColour);
+    Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - p), [p](std::int64_t v) { return v * 256 / p; },
+          CopyColourRow);
   }
   return 0;
 }
@@ -114,12 +248,12 @@ int TransSwirlFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
     // (dst * p + src * (256 - p)) >> 8
     CopyDib(dst, x, y, to, x, y, w, h);
     Swirl(*t, d, ViewOf(from), w, h, 2 * std::int64_t{p}, Unzoomed,
-          [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(sv, dv, p, dv); });
+          [p](std::uint32_t* out, const std::uint32_t* src, int j0, int j1) { LerpRow<true>(out, src, j0, j1, p); });
   } else {
     // (src * p + dst * (256 - p)) >> 8
     CopyDib(dst, x, y, from, x, y, w, h);
     Swirl(*t, d, ViewOf(to), w, h, 2 * (256 - std::int64_t{p}), Unzoomed,
-          [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(dv, sv, p, dv); });
+          [p](std::uint32_t* out, const std::uint32_t* src, int j0, int j1) { LerpRow<false>(out, src, j0, j1, p); });
   }
   return 0;
 }
@@ -131,7 +265,7 @@ int TransSwirlIn(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int 
   if (!t) return 0;
   const std::uint32_t p = static_cast<std::uint32_t>(progress);
   Swirl(*t, ViewOf(dst), ViewOf(to), w, h, 2 * (255 - std::int64_t{p}), Unzoomed,
-        [p](std::uint32_t dv, std::uint32_t sv) { return trans::Lerp(dv, sv, p, dv); });
+        [p](std::uint32_t* out, const std::uint32_t* src, int j0, int j1) { LerpRow<false>(out, src, j0, j1, p); });
   return 0;
 }
 
