@@ -437,37 +437,72 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
     amount[l] = ((512 - lc) * wave) / 512;
   }
   const std::vector<std::uint16_t>& radii = RippleRadii();
-  static const std::vector<double> reciprocal = [] {
-    std::vector<double> r(513);
-    for (int l = 1; l <= 512; ++l) r[l] = 1.0 / l;
+  // v / l truncated for 0 <= v < 2^32 / l as (v * magic[l]) >> 32 with
+  // magic[l] = 2^32 / l + 1; here v is below 4096 and l at most 512
+  static const std::vector<std::uint64_t> magic = [] {
+    std::vector<std::uint64_t> r(513);
+    for (std::uint64_t l = 1; l <= 512; ++l) r[l] = (std::uint64_t{1} << 32) / l + 1;
     return r;
   }();
+  const auto quotient = [](int v, std::uint64_t mg) {
+    const std::uint64_t a = static_cast<std::uint64_t>(v < 0 ? -v : v);
+    const int q = static_cast<int>((a * mg) >> 32);
+    return v < 0 ? -q : q;
+  };
   // the source point is kept inside the picture it is read from
   const int maxX = std::min(792, s.width - 1), maxY = std::min(592, s.height - 1);
+  // per row: the displaced pixels of `to` and twice the vertical displacement
+  static std::vector<std::uint32_t> moved;
+  static std::vector<std::int16_t> lift;
+  moved.resize(800);
+  lift.resize(800);
   for (int j = c.i0; j < c.i1; ++j) {
     const int dy = j - 300;
     std::uint32_t* out = d.Row(j);
     const std::uint32_t* old = f.Row(j);
     const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
     for (int k = c.j0; k < c.j1; ++k) {
-      const int dx = k - 400;
       const int l0 = radius[k];
       const int m = amount[l0];
-      const int l = std::min(l0, 512);
-      int ox = 0, oy = 0;
-      if (m != 0) {
-        // (dy * m) / l truncated toward zero; the products are below 4096, so the
-        // double quotient nudged away from zero never crosses a whole number
-        const double inv = reciprocal[l];
-        const int vy = dy * m, vx = dx * m;
-        oy = static_cast<int>(vy * inv + (vy < 0 ? -1e-9 : 1e-9));
-        ox = static_cast<int>(vx * inv + (vx < 0 ? -1e-9 : 1e-9));
-      }
+      const std::uint64_t mg = magic[std::min(l0, 512)];
+      // (dy * m) / l and (dx * m) / l truncated toward zero
+      const int oy = quotient(dy * m, mg), ox = quotient((k - 400) * m, mg);
       const int px = std::clamp(k + ox, 0, maxX), py = std::clamp(j + oy, 0, maxY);
-      const std::uint32_t nv = s.Row(py)[px], ov = old[k];
-      const int b = std::clamp(af[ov & 0xFF] + at[nv & 0xFF] + 2 * oy, 0, 255);
-      const int g = std::clamp(af[(ov >> 8) & 0xFF] + at[(nv >> 8) & 0xFF] + 2 * oy, 0, 255);
-      const int r = std::clamp(af[(ov >> 16) & 0xFF] + at[(nv >> 16) & 0xFF] + 2 * oy, 0, 255);
+      moved[k] = s.Row(py)[px];
+      lift[k] = static_cast<std::int16_t>(2 * oy);
+    }
+    int k = c.j0;
+#if defined(__SSE2__)
+    // four pixels at a time: each scaled channel is at most 255 * 255 and their
+    // sum at most 255, so 16-bit lanes hold every step; the signed pack clamps
+    // the lifted sum to 0-255 as the pixel-wise form does
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kf = _mm_set1_epi16(static_cast<short>(256 - p)), kt = _mm_set1_epi16(static_cast<short>(p));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; k + 4 <= c.j1; k += 4) {
+      const __m128i ov = _mm_loadu_si128(reinterpret_cast<const __m128i*>(old + k));
+      const __m128i nv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&moved[k]));
+      const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+      const __m128i l4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lift[k]));
+      const __m128i l2 = _mm_unpacklo_epi16(l4, l4);
+      const __m128i lLo = _mm_unpacklo_epi32(l2, l2), lHi = _mm_unpackhi_epi32(l2, l2);
+      const __m128i lo = _mm_add_epi16(
+          _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(ov, zero), kf), 8),
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(nv, zero), kt), 8)),
+          lLo);
+      const __m128i hi = _mm_add_epi16(
+          _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(ov, zero), kf), 8),
+                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(nv, zero), kt), 8)),
+          lHi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                       _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep)));
+    }
+#endif
+    for (; k < c.j1; ++k) {
+      const std::uint32_t nv = moved[k], ov = old[k];
+      const int b = std::clamp(af[ov & 0xFF] + at[nv & 0xFF] + lift[k], 0, 255);
+      const int g = std::clamp(af[(ov >> 8) & 0xFF] + at[(nv >> 8) & 0xFF] + lift[k], 0, 255);
+      const int r = std::clamp(af[(ov >> 16) & 0xFF] + at[(nv >> 16) & 0xFF] + lift[k], 0, 255);
       out[k] = (out[k] & 0xFF000000u) | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
                static_cast<std::uint32_t>(b);
     }
