@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
 
@@ -20,19 +21,6 @@ const char kLine[] =
     "\xe0\x92\x6d\x82\xe7\x82\xc8\x82\xa2\x82\xc6";
 constexpr int kChars = 46;
 constexpr std::size_t kCellBytes = 24 * 24 * 4;  // the pixels one character cell covers
-
-// Seconds a memcpy of the same bytes takes, for the ratio beside each figure.
-double MemcpySeconds(std::size_t bytes) {
-  std::vector<char> a(bytes, 1), b(bytes);
-  constexpr int kRounds = 2000;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-}
 
 void DrawLine(CGlyphRenderer& r, CDib& dib, bool vertical) {
   int pen = 0;
@@ -58,9 +46,7 @@ void RunLine(benchmark::State& state, bool vertical) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["us_per_glyph"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChars * 1e-6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["memcpy_ratio"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * MemcpySeconds(bytes),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(bytes));
 }
 
 void BM_GlyphLineHorizontal(benchmark::State& state) { RunLine(state, false); }
@@ -77,8 +63,7 @@ void BM_GlyphOutlineCached(benchmark::State& state) {
         GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf, &identity));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 24 * 24));
-  state.counters["memcpy_ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * MemcpySeconds(24 * 24),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(24 * 24));
 }
 
 BENCHMARK(BM_GlyphLineHorizontal);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "graphics/blender.h"
 #include "graphics/bmp.h"
 #include "graphics/dib.h"
@@ -17,25 +18,9 @@ namespace {
 
 constexpr std::size_t kScreenBytes = 800 * 600 * 4;
 
-double MemcpySeconds() {
-  static const double best = [] {
-    std::vector<std::uint8_t> from(kScreenBytes, 1), to(kScreenBytes);
-    double b = 1e9;
-    for (int rep = 0; rep < 30; ++rep) {
-      auto start = std::chrono::steady_clock::now();
-      std::memcpy(to.data(), from.data(), kScreenBytes);
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-      b = std::min(b, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return b;
-  }();
-  return best;
-}
-
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
-  const double memcpySeconds = MemcpySeconds();
+  static const double memcpySeconds = velmora::bench::MemcpySeconds(kScreenBytes);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     body();
@@ -43,7 +28,7 @@ void Measure(benchmark::State& state, Body body) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kScreenBytes));
-  state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
 }
 
 // A screen-sized picture with mixed alpha (a quarter clear, a quarter opaque).

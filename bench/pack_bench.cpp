@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/memcpy_baseline.h"
 #include "resources/mem_file.h"
 #include "resources/pack_decoders.h"
 #include "resources/pack_file.h"
@@ -34,28 +35,15 @@ Bytes PictureLike(std::size_t size) {
   return data;
 }
 
-double SecondsPerMemcpy(std::size_t bytes) {
-  Bytes from(bytes, 1), to(bytes);
-  double best = 1e9;
-  for (int rep = 0; rep < 20; ++rep) {
-    auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 // Runs `body` once per iteration and reports the rate of `bytes` and the memcpy ratio.
 template <typename Body>
 void Measure(benchmark::State& state, std::size_t bytes, Body body) {
-  double memcpySeconds = SecondsPerMemcpy(bytes);
+  const double memcpySeconds = velmora::bench::MemcpySeconds(bytes);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) body();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
 }
 
 const Bytes& Sample() {

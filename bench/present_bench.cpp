@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "graphics/dib.h"
 #include "platform/time.h"
 #include "platform/window.h"
@@ -19,27 +20,14 @@ namespace {
 
 constexpr std::size_t kFrameBytes = 800 * 600 * 4;
 
-double SecondsPerFrameMemcpy() {
-  std::vector<std::uint8_t> from(kFrameBytes, 1), to(kFrameBytes);
-  double best = 1e9;
-  for (int rep = 0; rep < 20; ++rep) {
-    auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
-  double memcpySeconds = SecondsPerFrameMemcpy();
+  const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) body();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
-  state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
 }
 
 // The game window with its globals, made through the real window procedure.

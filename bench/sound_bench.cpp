@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "platform/dsound.h"
 #include "platform/msgbox.h"
 #include "platform/sync.h"
@@ -26,18 +27,6 @@ namespace {
 constexpr int kStreams = 8;
 constexpr int kRate = 44100;
 constexpr std::size_t kSecondBytes = kRate * 4;  // stereo 16-bit
-
-double MemcpySeconds(std::size_t bytes) {
-  std::vector<char> a(bytes, 1), b(bytes);
-  constexpr int kRounds = 200;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-}
 
 // A ten-second stereo tone as a loose file, and the sound device mixed by hand.
 struct Fixture {
@@ -77,9 +66,7 @@ void Report(benchmark::State& state) {
   state.counters["core_percent"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["vs_memcpy"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * MemcpySeconds(bytes),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", velmora::bench::MemcpySeconds(bytes));
 }
 
 void BM_DecodeOneSecondEightStreams(benchmark::State& state) {
@@ -156,8 +143,7 @@ void BM_StreamOneSecondEightChannels(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes * 3));
   state.counters["core_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) * 3 / 100.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["vs_memcpy"] = benchmark::Counter(static_cast<double>(state.iterations()) * 3 * MemcpySeconds(bytes),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", 3 * velmora::bench::MemcpySeconds(bytes));
 }
 // Real time: the decoding runs on the buffers' worker threads.
 BENCHMARK(BM_StreamOneSecondEightChannels)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "graphics/dib.h"
 #include "graphics/transition.h"
 #include "platform/time.h"
@@ -17,19 +18,6 @@
 namespace {
 
 constexpr std::size_t kFrameBytes = 800 * 600 * 4;
-
-double SecondsPerMemcpy() {
-  std::vector<unsigned char> from(kFrameBytes, 1), to(kFrameBytes);
-  double best = 1e9;
-  for (int rep = 0; rep < 50; ++rep) {
-    const auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 std::unique_ptr<CDib> Picture(unsigned seed) {
   auto d = std::make_unique<CDib>();
@@ -60,7 +48,7 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 void BM_Transition(benchmark::State& state) {
-  static const double memcpySeconds = SecondsPerMemcpy();
+  static const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);
   const int effect = static_cast<int>(state.range(0));
   const int progress = static_cast<int>(state.range(1));
   Pictures& p = Shared();
@@ -75,7 +63,7 @@ void BM_Transition(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   g_TransMask = nullptr;
-  state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySeconds;
+  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
 }
 

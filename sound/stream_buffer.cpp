@@ -43,18 +43,7 @@ CStreamSoundBuffer::~CStreamSoundBuffer() {
     Locked l(&lock);
     if (buffer) buffer->Stop();
   }
-  {
-    Locked l(&lock);
-    if (stopEvent) {
-      PulseEvent(stopEvent);
-      CloseHandle(stopEvent);
-      stopEvent = nullptr;
-    }
-    if (notifyEvent) {
-      CloseHandle(notifyEvent);
-      notifyEvent = nullptr;
-    }
-  }
+  SignalStop();
   // A worker that missed the pulse ends at its next wait on the closed events.
   if (threadHandle && threadId != GetCurrentThreadId()) {
     HTHREAD thread = threadHandle;

@@ -47,7 +47,6 @@ class CStreamSoundBuffer : public CSoundBuffer {
 
   static DWORD StreamThreadProc(void* parameter);
   int StopThread();
-  void SignalStop();
 
   CRITICAL_SECTION lock;
   CSoundSource* source = nullptr;  // borrowed from the channel
@@ -72,6 +71,8 @@ class CStreamSoundBuffer : public CSoundBuffer {
   bool sourceDone = false;
 
  private:
+  // Wakes a worker waiting on the stop event and closes both events.
+  void SignalStop();
   bool FillSegment();
   void NotifyLoop(HEVENT notify, HEVENT stop);
   bool SourceExhausted();
