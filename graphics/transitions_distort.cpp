@@ -56,34 +56,54 @@ void SwirlRow(const std::int32_t* dist, const int* column, const std::int64_t* z
 
 #if VELMORA_KERNELS_AVX2
 // SwirlRow<std::int32_t> eight pixels at a time, for processors with AVX2; the
-// caller makes sure every sum and the pixel index of s fit 32 bits. Returns
-// how many leading pixels of [j0, j1) it did.
+// caller makes sure every sum and the pixel index of s fit 32 bits and that s
+// has pixels. Returns how many leading pixels of [j0, j1) it did. The turn of
+// a run of pixels is looked up first, their source points worked out together,
+// and only then read, so the reads of neighbouring pixels overlap.
 __attribute__((target("avx2"))) int SwirlRowAvx2(const std::int32_t* dist, const int* column,
                                                  const std::int32_t* zoomed, const std::int32_t* cosByQ,
                                                  const std::int32_t* sinByQ, std::int32_t rmax, std::int32_t cx,
                                                  std::int32_t cy, std::int32_t zy, const View& s,
                                                  const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
-  const __m256i vr = _mm256_set1_epi32(rmax), vcx = _mm256_set1_epi32(cx), vcy = _mm256_set1_epi32(cy);
+  constexpr int kRun = 64;
+  alignas(32) std::int32_t cs[kRun], sn[kRun], at[kRun], inside[kRun];
+  alignas(32) std::uint32_t got[kRun];
+  const __m256i vcx = _mm256_set1_epi32(cx), vcy = _mm256_set1_epi32(cy);
   const __m256i vzy = _mm256_set1_epi32(zy), vw = _mm256_set1_epi32(s.width), vh = _mm256_set1_epi32(s.height);
   const __m256i none = _mm256_set1_epi32(-1);
-  const int* bits = reinterpret_cast<const int*>(s.bits);
   int j = j0;
-  for (; j + 8 <= j1; j += 8) {
-    const __m256i col = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + j));
-    const __m256i q = _mm256_srai_epi32(_mm256_sub_epi32(vr, _mm256_i32gather_epi32(dist, col, 4)), 16);
-    const __m256i cs = _mm256_i32gather_epi32(cosByQ, q, 4), sn = _mm256_i32gather_epi32(sinByQ, q, 4);
-    const __m256i zx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(zoomed + j));
-    const __m256i sx = _mm256_add_epi32(vcx, _mm256_sub_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(cs, zx), 16),
-                                                              _mm256_srai_epi32(_mm256_mullo_epi32(sn, vzy), 16)));
-    const __m256i sy = _mm256_add_epi32(vcy, _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(sn, zx), 16),
-                                                              _mm256_srai_epi32(_mm256_mullo_epi32(cs, vzy), 16)));
-    const __m256i inside =
-        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, none), _mm256_cmpgt_epi32(vw, sx)),
-                         _mm256_and_si256(_mm256_cmpgt_epi32(sy, none), _mm256_cmpgt_epi32(vh, sy)));
-    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, vw), sx);
-    // lanes outside s keep their own pixel and read nothing
-    const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(src + j), _mm256_mask_i32gather_epi32(own, bits, at, inside, 4));
+  while (j1 - j >= 8) {
+    const int n = std::min(kRun, (j1 - j) & ~7);
+    for (int e = 0; e < n; ++e) {
+      // no pixel of the area lies farther from the centre than the corner
+      const std::size_t q = static_cast<std::size_t>((rmax - dist[column[j + e]]) >> 16);
+      cs[e] = cosByQ[q];
+      sn[e] = sinByQ[q];
+    }
+    for (int e = 0; e < n; e += 8) {
+      const __m256i c8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(cs + e));
+      const __m256i s8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(sn + e));
+      const __m256i zx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(zoomed + j + e));
+      const __m256i sx = _mm256_add_epi32(vcx, _mm256_sub_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(c8, zx), 16),
+                                                                _mm256_srai_epi32(_mm256_mullo_epi32(s8, vzy), 16)));
+      const __m256i sy = _mm256_add_epi32(vcy, _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(s8, zx), 16),
+                                                                _mm256_srai_epi32(_mm256_mullo_epi32(c8, vzy), 16)));
+      const __m256i in =
+          _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, none), _mm256_cmpgt_epi32(vw, sx)),
+                           _mm256_and_si256(_mm256_cmpgt_epi32(sy, none), _mm256_cmpgt_epi32(vh, sy)));
+      // a point outside s reads its first pixel, and keeps its own below
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at + e),
+                         _mm256_and_si256(in, _mm256_add_epi32(_mm256_mullo_epi32(sy, vw), sx)));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(inside + e), in);
+    }
+    for (int e = 0; e < n; ++e) got[e] = s.bits[at[e]];
+    for (int e = 0; e < n; e += 8) {
+      const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j + e));
+      const __m256i read = _mm256_load_si256(reinterpret_cast<const __m256i*>(got + e));
+      const __m256i in = _mm256_load_si256(reinterpret_cast<const __m256i*>(inside + e));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(src + j + e), _mm256_blendv_epi8(own, read, in));
+    }
+    j += n;
   }
   return j;
 }
@@ -140,8 +160,8 @@ void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std
 #if VELMORA_KERNELS_AVX2
   // and eight at a time when the sums and the pixel index of s fit as well
   constexpr std::int64_t kLarge = std::int64_t{1} << 30;
-  const bool wide = narrow && kernel::HasAvx2() && w < kLarge && h < kLarge && rmax < kLarge &&
-                    std::int64_t{s.width} * s.height < kLarge;
+  const bool wide = narrow && kernel::HasAvx2() && w < kLarge && h < kLarge && rmax < kLarge && s.width > 0 &&
+                    s.height > 0 && std::int64_t{s.width} * s.height < kLarge;
   if (wide) {
     zoomed32.resize(static_cast<std::size_t>(c.j1));
     for (int j = c.j0; j < c.j1; ++j) zoomed32[j] = static_cast<std::int32_t>(zoomed[j]);
