@@ -433,6 +433,46 @@ const std::vector<std::uint16_t>& RippleRadii() {
 
 }  // namespace
 
+#if VELMORA_KERNELS_AVX2
+// The displaced pixels of one ripple row, eight at a time, for processors with
+// AVX2; the caller makes sure the pixel index of s fits 32 bits. Every
+// numerator is below 4096 in size and every divisor at most 512, so a true
+// quotient lies at least 1/512 from the next whole number while the single
+// precision quotient is within 1/4096 of it: truncating it gives exactly the
+// integer quotient. Returns how many leading pixels of [k0, k1) it did.
+__attribute__((target("avx2"))) int RippleRowAvx2(const std::uint16_t* radius, const int* amount, int j, int k0,
+                                                  int k1, int maxX, int maxY, const View& s, std::uint32_t* moved,
+                                                  std::int16_t* lift) {
+  const __m256i vdy = _mm256_set1_epi32(j - 300), vj = _mm256_set1_epi32(j);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(512);
+  const __m256i vmx = _mm256_set1_epi32(maxX), vmy = _mm256_set1_epi32(maxY), vw = _mm256_set1_epi32(s.width);
+  // the lookups and reads one at a time (they are quicker so than as gathers)
+  alignas(32) std::int32_t ms[800], at8[800];
+  const int k8 = k0 + ((k1 - k0) & ~7);
+  for (int k = k0; k < k8; ++k) ms[k] = amount[radius[k]];
+  int k = k0;
+  for (; k < k8; k += 8) {
+    const __m256i l0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(radius + k)));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ms + k));
+    const __m256 l = _mm256_cvtepi32_ps(_mm256_min_epi32(l0, top));
+    const __m256i vk = _mm256_add_epi32(_mm256_set1_epi32(k), lanes);
+    const __m256i vdx = _mm256_sub_epi32(vk, _mm256_set1_epi32(400));
+    const __m256i oy = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(vdy, m)), l));
+    const __m256i ox = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(vdx, m)), l));
+    const __m256i px = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(vk, ox), zero), vmx);
+    const __m256i py = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(vj, oy), zero), vmy);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(py, vw), px);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at8 + k), at);
+    const __m256i twice = _mm256_add_epi32(oy, oy);
+    const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(twice), _mm256_extracti128_si256(twice, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lift + k), packed);
+  }
+  for (int e = k0; e < k8; ++e) moved[e] = s.bits[at8[e]];
+  return k;
+}
+#endif
+
 // Rings from the centre of the 800 x 600 screen, moving outward with progress;
 // the vertical part of each displacement also brightens or darkens the pixel.
 int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress, int) {
@@ -476,12 +516,20 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
   static std::vector<std::int16_t> lift;
   moved.resize(800);
   lift.resize(800);
+#if VELMORA_KERNELS_AVX2
+  const bool wide = kernel::HasAvx2() && maxX >= 0 && maxY >= 0 &&
+                    std::int64_t{s.width} * s.height < (std::int64_t{1} << 30);
+#endif
   for (int j = c.i0; j < c.i1; ++j) {
     const int dy = j - 300;
     std::uint32_t* out = d.Row(j);
     const std::uint32_t* old = f.Row(j);
     const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
-    for (int k = c.j0; k < c.j1; ++k) {
+    int k0 = c.j0;
+#if VELMORA_KERNELS_AVX2
+    if (wide) k0 = RippleRowAvx2(radius, amount, j, k0, c.j1, maxX, maxY, s, moved.data(), lift.data());
+#endif
+    for (int k = k0; k < c.j1; ++k) {
       const int l0 = radius[k];
       const int m = amount[l0];
       const std::uint64_t mg = magic[std::min(l0, 512)];
