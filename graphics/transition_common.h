@@ -99,33 +99,33 @@ inline std::uint32_t BlendLevel(std::uint32_t t, std::uint32_t d, std::uint32_t 
   return ScaleColour(t, l) + ScaleColour(d, 255 - l);
 }
 
-// Lerp of four pixels at once: out[n] = Lerp(a[n], b[n], k[n], out[n]).
-inline void Lerp4(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t k[4], std::uint32_t* out) {
 #if defined(__SSE2__)
+// Lerp of four pixels with their weights (0-256) in the 32-bit lanes of k:
+// the same sums as Lerp, the fourth byte from keep.
+inline __m128i LerpByLanes(__m128i a, __m128i b, __m128i k, __m128i keep) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-  const __m128i k01 = _mm_set_epi16(static_cast<short>(k[1]), static_cast<short>(k[1]), static_cast<short>(k[1]),
-                                    static_cast<short>(k[1]), static_cast<short>(k[0]), static_cast<short>(k[0]),
-                                    static_cast<short>(k[0]), static_cast<short>(k[0]));
-  const __m128i k23 = _mm_set_epi16(static_cast<short>(k[3]), static_cast<short>(k[3]), static_cast<short>(k[3]),
-                                    static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[2]),
-                                    static_cast<short>(k[2]), static_cast<short>(k[2]));
+  const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+  const __m128i k01 = _mm_unpacklo_epi32(kk, kk), k23 = _mm_unpackhi_epi32(kk, kk);
   const __m128i full = _mm_set1_epi16(256);
   // every product and sum is at most 255 * 256, inside an unsigned 16-bit lane
   const __m128i lo = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), _mm_sub_epi16(full, k01)),
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), k01)),
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, k01)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k01)),
       8);
   const __m128i hi = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), _mm_sub_epi16(full, k23)),
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), k23)),
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, k23)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k23)),
       8);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i mixed = _mm_packus_epi16(lo, hi);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_or_si128(_mm_andnot_si128(alpha, mixed), _mm_and_si128(alpha, keep)));
+  return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep));
+}
+#endif
+
+// Lerp of four pixels at once: out[n] = Lerp(a[n], b[n], k[n], out[n]).
+inline void Lerp4(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t k[4], std::uint32_t* out) {
+#if defined(__SSE2__)
+  auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LerpByLanes(load(a), load(b), load(k), load(out)));
 #else
   for (int n = 0; n < 4; ++n) out[n] = Lerp(a[n], b[n], k[n], out[n]);
 #endif

@@ -17,6 +17,9 @@ using trans::View;
 using trans::ViewOf;
 using trans::ScaleColour;
 using trans::WithColour;
+#if defined(__SSE2__)
+using trans::LerpByLanes;
+#endif
 
 int TransCrossfade(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
                    int progress, int) {
@@ -328,26 +331,6 @@ int TransWipeOutV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int 
 namespace {
 
 #if defined(__SSE2__)
-// Lerp of four pixels with their weights (0-256) in the 32-bit lanes of k: the
-// same sums as trans::Lerp4, the fourth byte from keep.
-inline __m128i LerpByLanes(__m128i a, __m128i b, __m128i k, __m128i keep) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-  const __m128i k01 = _mm_unpacklo_epi32(kk, kk), k23 = _mm_unpackhi_epi32(kk, kk);
-  const __m128i full = _mm_set1_epi16(256);
-  // every product and sum is at most 255 * 256, inside an unsigned 16-bit lane
-  const __m128i lo = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, k01)),
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k01)),
-      8);
-  const __m128i hi = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, k23)),
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k23)),
-      8);
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep));
-}
-
 inline __m128i Load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #endif

@@ -99,7 +99,8 @@ TEST_F(CpuInfoTest, WithoutCpuidEverythingIsZeroAndTheReportSaysAbsent) {
   std::string report = GetCpuReport();
   const char* absent = "\x96\xb3";  // "無"
   for (const char* name : {"FPU", "TSC", "MSR", "CMOV", "MMX", "MMX2", "SSE", "SSE2", "SSE3", "3DNow!", "e3DNow!"}) {
-    std::string line = "\n" + std::string(name);
+    std::string line(1, '\n');
+    line += name;
     line.append(8 - line.size() + 1, ' ');
     EXPECT_NE(report.find(line + absent + "\n"), std::string::npos) << name;
   }
