@@ -1,0 +1,10 @@
+// Character sprite motion.
+// Stand-ins: each command consumes exactly its bytes (header + string) and
+// goes on in MODE_SCRIPT; each step does nothing.
+#include "scenario/scenario.h"
+
+// stand-in
+const std::uint8_t* CScenario::CmdCharaMotion(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdCharaMotionEnd(const std::uint8_t* cmd) { return ScrContinue(cmd); }

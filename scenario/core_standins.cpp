@@ -1,0 +1,214 @@
+// Stand-ins for the variable and flow, message, investigation-state and
+// sound commands and the two voice wait modes, until their own files
+// (cmd_flow.cpp, cmd_message.cpp, cmd_investigation.cpp, cmd_sound.cpp)
+// replace them.
+// Each command consumes exactly its bytes (header + string) and goes on in
+// MODE_SCRIPT; each step does nothing.
+#include "scenario/scenario.h"
+
+// stand-in
+const std::uint8_t* CScenario::CmdEnd(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdLoadScript(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetMode(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetVar(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdAddVar(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpEq(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpNe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpGt(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpLt(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpGe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpLe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetMessageId(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJump(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdUnlockScene(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetEndingFlag(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetDay(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetParticleLevel(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetSavedByte(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpEndingFlag(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetParticles(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetClearStage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpMapFlag(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpSearchCount(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdMessage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdHiddenMessage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdMapMove(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSearch(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSearchReset(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdInferAnswer(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdAddPerson(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPersonPhoto(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdNop98(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPersonJob(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPersonRelation(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPersonText(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetArea(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdPicksToVars(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdAddEvidence(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpPick(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdInferIntro(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdDisablePerson(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdJumpPickStage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPortrait(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetPortraitRows(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetChart(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetEvidenceA(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetEvidenceB(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetEvidenceC(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdAddDiary(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdSetSpeakerStage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdPlayBgm(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdStopBgm(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdFadeOutBgm(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdFadeInBgm(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdVoice(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdPlaySe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdStopSe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdWaitVoice(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdStopVoice(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdFadeOutSe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdFadeInSe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdLoadVoice(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdLoadVoiceAlways(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdLoadSe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdPlayLoadedVoice(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdPlayLoadedSe(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+const std::uint8_t* CScenario::CmdStartTimer(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in
+bool CScenario::StepVoiceWait() { return true; }
+
+// stand-in
+bool CScenario::StepVoiceStop() { return true; }

@@ -1,0 +1,29 @@
+// The fixed in-engine sequences (eye-catch, cinematic, chapter card, white
+// caption sequence): the commands that enter them and their steps.
+#include "scenario/scenario.h"
+#include "shell/game_main.h"
+
+const std::uint8_t* CScenario::CmdEyecatch(const std::uint8_t* cmd) {
+  waitKind = ScrByte(cmd, 3);
+  SetGameMode(MODE_EYECATCH);
+  return ScrNext(cmd);
+}
+
+const std::uint8_t* CScenario::CmdChapterCard(const std::uint8_t* cmd) {
+  subState = 0;
+  chapterNumber = ScrByte(cmd, 2);
+  SetGameMode(MODE_CHAPTER_CARD);
+  return ScrNext(cmd);
+}
+
+// stand-in
+bool CScenario::StepEyeCatch() { return true; }
+
+// stand-in
+bool CScenario::StepCinematic() { return true; }
+
+// stand-in
+bool CScenario::StepChapterCard() { return true; }
+
+// stand-in
+bool CScenario::StepWhiteCaptionSequence() { return true; }
