@@ -1,6 +1,12 @@
 #include "shell/cpu_info.h"
 
+#include <pthread.h>
+#include <semaphore.h>
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <cstring>
 #include <system_error>
 
@@ -204,16 +210,63 @@ bool WriteDebugLog(const char* text) {
   return true;
 }
 
+// A worker is parked from outside with a signal whose handler waits: the signal
+// carries the worker's park state, so the handler needs no lookup of its own,
+// and it uses only calls that are safe inside a signal handler.
+struct WorkerParkState {
+  sem_t parked;
+  sem_t resume;
+};
+
+namespace {
+
+int ParkSignal() { return SIGRTMIN + 1; }
+
+void ParkHandler(int, siginfo_t* info, void*) {
+  int saved = errno;
+  auto* park = static_cast<WorkerParkState*>(info->si_value.sival_ptr);
+  sem_post(&park->parked);
+  while (sem_wait(&park->resume) != 0 && errno == EINTR) {
+  }
+  errno = saved;
+}
+
+void InstallParkHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = ParkHandler;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(ParkSignal(), &action, nullptr);
+  });
+}
+
+}  // namespace
+
+CWorkerThread::CWorkerThread() : park_(std::make_unique<WorkerParkState>()) {
+  sem_init(&park_->parked, 0, 0);
+  sem_init(&park_->resume, 0, 0);
+}
+
 CWorkerThread::~CWorkerThread() {
   RequestStop();
-  if (thread_.joinable()) thread_.join();
+  Join();
+  sem_destroy(&park_->parked);
+  sem_destroy(&park_->resume);
 }
 
 int CWorkerThread::Start() {
   Stop();
+  // set before the thread exists: a Stop right after Start must find the
+  // request to run already made, or it would wait for a body that never ends
+  running_ = 1;
+  keepRunning_ = 1;
   try {
     thread_ = std::thread([this] { ThreadMain(); });
   } catch (const std::system_error&) {
+    running_ = 0;
+    keepRunning_ = 0;
     return 1;
   }
   return 0;
@@ -221,7 +274,46 @@ int CWorkerThread::Start() {
 
 void CWorkerThread::Stop() {
   RequestStop();
-  if (thread_.joinable()) thread_.join();
+  Join();
+}
+
+void CWorkerThread::Join() {
+  if (!thread_.joinable()) return;
+  // a parked worker could never see the request to stop
+  {
+    std::lock_guard<std::mutex> lock(suspendMutex_);
+    if (suspendCount_ > 0) {
+      suspendCount_ = 0;
+      sem_post(&park_->resume);
+    }
+  }
+  thread_.join();
+}
+
+DWORD CWorkerThread::Suspend() {
+  std::lock_guard<std::mutex> lock(suspendMutex_);
+  if (!thread_.joinable()) return kSuspendFailed;
+  DWORD previous = suspendCount_;
+  if (previous == 0) {
+    InstallParkHandler();
+    sigval value{};
+    value.sival_ptr = park_.get();
+    if (pthread_sigqueue(thread_.native_handle(), ParkSignal(), value) != 0) return kSuspendFailed;
+    // the worker has stopped once its handler runs
+    while (sem_wait(&park_->parked) != 0 && errno == EINTR) {
+    }
+  }
+  ++suspendCount_;
+  return previous;
+}
+
+DWORD CWorkerThread::Resume() {
+  std::lock_guard<std::mutex> lock(suspendMutex_);
+  if (!thread_.joinable()) return kSuspendFailed;
+  DWORD previous = suspendCount_;
+  if (previous == 0) return 0;
+  if (--suspendCount_ == 0) sem_post(&park_->resume);
+  return previous;
 }
 
 void CWorkerThread::ThreadMain() {
@@ -233,5 +325,6 @@ void CWorkerThread::ThreadMain() {
 void CWorkerThread::OnStart() {
   OnEnd();
   running_ = 1;
-  keepRunning_ = 1;
+  // keep-running was set by Start, before the thread began: setting it here
+  // again would undo a Stop that came in between
 }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -85,13 +87,16 @@ class CCpuInfo {
   static int GetClockMHz() { return CpuInfo().clockMHz; }
 };
 
+// What a parked worker waits on (defined beside the signal handler).
+struct WorkerParkState;
+
 // A base class for a worker thread; nothing constructs one at present. The
 // virtual operations are declared in their slot order, the destructor among them.
 // A derived class stops the thread in its own destructor: by the time this
 // one runs, the derived part that Run uses is gone.
 class CWorkerThread {
  public:
-  CWorkerThread() = default;
+  CWorkerThread();
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
 
@@ -109,8 +114,23 @@ class CWorkerThread {
   virtual void OnStart();
   virtual void OnEnd() { running_ = 0; }
 
+  // Stop the thread where it is and let it run on, as SuspendThread and
+  // ResumeThread do: each returns the previous suspend count, kSuspendFailed
+  // when there is no thread. The thread stops before Suspend returns and runs
+  // again when the count is back at 0; Stop and the destructor release it.
+  // As with SuspendThread, a thread parked while it holds a lock (the heap's
+  // included) keeps it held until it is resumed.
+  static constexpr DWORD kSuspendFailed = 0xFFFFFFFF;
+  DWORD Suspend();
+  DWORD Resume();
+
  private:
+  void Join();
+
   std::thread thread_;
+  std::unique_ptr<WorkerParkState> park_;
+  std::mutex suspendMutex_;
+  DWORD suspendCount_ = 0;
   std::atomic<std::uint8_t> running_{0};
   std::atomic<std::uint8_t> keepRunning_{0};
 };

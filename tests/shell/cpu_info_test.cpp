@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -309,6 +310,63 @@ TEST(WorkerThread, StartRunsTheBodyBetweenItsHooksAndStopWaitsForIt) {
   w.RequestStop();
   w.Stop();
   EXPECT_EQ(w.runs, 2);
+}
+
+TEST(WorkerThread, StopRightAfterStartEndsTheBody) {
+  // the worker has not reached its body yet when the stop comes
+  for (int i = 0; i < 50; ++i) {
+    CountingWorker w;
+    ASSERT_EQ(w.Start(), 0);
+    EXPECT_TRUE(w.IsRunning());
+    w.Stop();
+    EXPECT_EQ(w.runs, 1);
+    EXPECT_FALSE(w.IsRunning());
+  }
+}
+
+class SpinningWorker : public CWorkerThread {
+ public:
+  ~SpinningWorker() override { Stop(); }
+  void Run() override {
+    while (ShouldRun()) ++count;
+  }
+  std::atomic<long> count{0};
+};
+
+long CountAfterWaiting(SpinningWorker& w) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return w.count.load();
+}
+
+TEST(WorkerThread, SuspendStopsTheWorkerAtOnceAndResumeLetsItRunOn) {
+  SpinningWorker w;
+  EXPECT_EQ(w.Suspend(), CWorkerThread::kSuspendFailed);  // no thread yet
+  EXPECT_EQ(w.Resume(), CWorkerThread::kSuspendFailed);
+  ASSERT_EQ(w.Start(), 0);
+  while (w.count == 0) std::this_thread::yield();
+  EXPECT_EQ(w.Suspend(), 0u);
+  long parked = w.count.load();
+  EXPECT_EQ(CountAfterWaiting(w), parked);
+  // counted: the first resume of two suspends keeps it parked
+  EXPECT_EQ(w.Suspend(), 1u);
+  EXPECT_EQ(w.Resume(), 2u);
+  EXPECT_EQ(CountAfterWaiting(w), parked);
+  EXPECT_EQ(w.Resume(), 1u);
+  EXPECT_GT(CountAfterWaiting(w), parked);
+  EXPECT_EQ(w.Resume(), 0u);  // not suspended: nothing to do
+  EXPECT_TRUE(w.IsRunning());
+}
+
+TEST(WorkerThread, StopReleasesASuspendedWorker) {
+  SpinningWorker w;
+  ASSERT_EQ(w.Start(), 0);
+  while (w.count == 0) std::this_thread::yield();
+  ASSERT_EQ(w.Suspend(), 0u);
+  w.Stop();
+  EXPECT_FALSE(w.IsRunning());
+  // a new run can be suspended again
+  ASSERT_EQ(w.Start(), 0);
+  EXPECT_EQ(w.Suspend(), 0u);
 }
 
 }  // namespace
