@@ -48,3 +48,8 @@ static_assert(sizeof(OSVERSIONINFOEXA) == 156);
 // extended one; the caller's record must be that large). FALSE, with nothing
 // written, for any other size or a null pointer.
 BOOL GetVersionExA(OSVERSIONINFOA* info);
+
+// The same version packed in one number: the major version in the low byte,
+// the minor version in the next, the build number in the high word, whose top
+// bit is clear for the NT platform.
+DWORD GetVersion();

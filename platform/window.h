@@ -120,15 +120,6 @@ constexpr int SM_CXFIXEDFRAME = 7;
 constexpr int SM_CYFIXEDFRAME = 8;
 constexpr int SM_CYCAPTION = 4;
 
-// Display modes.
-constexpr DWORD DM_BITSPERPEL = 0x00040000;
-constexpr DWORD DM_PELSWIDTH = 0x00080000;
-constexpr DWORD DM_PELSHEIGHT = 0x00100000;
-constexpr DWORD CDS_FULLSCREEN = 0x00000004;
-constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
-constexpr LONG DISP_CHANGE_BADMODE = -2;
-constexpr DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFF;
-
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct MSG {
@@ -159,15 +150,6 @@ struct PAINTSTRUCT {
   RECT rcPaint;
 };
 
-struct DEVMODEA {
-  WORD dmSize;
-  DWORD dmFields;
-  DWORD dmBitsPerPel;
-  DWORD dmPelsWidth;
-  DWORD dmPelsHeight;
-  DWORD dmDisplayFrequency;
-};
-
 // Classes and windows. A class is known by its name (CP932 bytes).
 WORD RegisterClassA(const WNDCLASSA* wc);
 // Sends WM_CREATE before it returns; a WM_CREATE answer of -1 destroys the window
@@ -187,6 +169,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages.
 BOOL PeekMessageA(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
+// Makes no character messages (the game reads keys, never text); answers as
+// Windows does: nonzero for the four key messages, zero for anything else.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -197,8 +181,12 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT RegisterWindowMessageA(const char* name);
 
 // Painting. The window keeps a persistent framebuffer of its client size;
-// BitBlt into a BeginPaint DC writes it, EndPaint shows it.
+// BitBlt into a BeginPaint DC writes it, EndPaint shows it when it changed.
+// The invalid region is one rectangle, the bounding box of what was invalidated.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// A null rectangle validates the whole window; a rectangle validates the part
+// of the invalid box it covers where what stays is still one rectangle (a band
+// across a side, or the whole box), and otherwise leaves the box to be painted.
 BOOL ValidateRect(HWND window, const RECT* rect);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
@@ -219,43 +207,3 @@ LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 BOOL SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
-
-// Display modes: the desktop's own mode and 800x600, both at 32 bits per pixel.
-// Changing to a mode does not touch the real display: a pop-up window that then
-// covers the whole emulated screen is shown full screen, scaled to fit.
-BOOL EnumDisplaySettingsA(const char* device, DWORD modeNumber, DEVMODEA* mode);
-LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
-
-// GetVersion: this layer reports Windows NT 5.1.
-DWORD GetVersion();
-
-namespace platform {
-
-// Input as if from the devices (the event pump and tests use it): the message
-// joins the queue and updates the key state table when it is removed.
-void PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Shows the framebuffer in the native window now (EndPaint does this).
-void PresentWindow(HWND window);
-int PresentCount();
-// The native window is in desktop full screen.
-bool IsNativeFullScreen(HWND window);
-// The emulated display mode (width, height) in force.
-POINT DisplayModeSize();
-int WindowCount();
-// For tests of the native side: the size of the native window and a pixel of
-// what it shows (false when it is drawn by an accelerated renderer), and a
-// mouse move reported by the native window at a point of its own.
-bool NativeWindowSize(HWND window, int* width, int* height);
-bool NativeWindowPixel(HWND window, int x, int y, std::uint32_t* pixel);
-void PushNativeMouseMove(HWND window, int x, int y);
-// The point of the native window where a client point is shown (where a cursor
-// warp puts the pointer).
-POINT ClientToNative(HWND window, int x, int y);
-// Native text input (and with it any input method) is on.
-bool TextInputActive();
-// A key event of the native window, by the key's SDL name ("Return", "Keypad 8").
-void PushNativeKey(HWND window, const char* keyName, bool down, bool alt, bool numLock);
-// Drops every window, message and key state (between tests).
-void ResetWindowSystem();
-
-}  // namespace platform

@@ -1,5 +1,6 @@
 #include "shell/display.h"
 
+#include "platform/display_mode.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 

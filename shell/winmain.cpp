@@ -7,6 +7,7 @@
 #include "platform/last_error.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
+#include "platform/version.h"
 #include "platform/window.h"
 #include "shell/display.h"
 #include "shell/game_main.h"

@@ -5,6 +5,7 @@
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
 #include "platform/com.h"
+#include "platform/display_mode.h"
 #include "platform/file.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"

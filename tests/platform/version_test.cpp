@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/version.h"
-#include "platform/window.h"
 
 TEST(Version, BothRecordsAgreeWithGetVersionAndOtherSizesAreRefused) {
   DWORD v = GetVersion();

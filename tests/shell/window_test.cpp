@@ -2,10 +2,13 @@
 // synchronous destruction, painting into the framebuffer and full screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/display_mode.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "platform/window_hooks.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -301,6 +304,119 @@ TEST_F(WindowTest, WarpPointOfTheScaledPictureMapsBackToTheSameClientPoint) {
   }
   EXPECT_EQ(wrong, 0);
   ChangeDisplaySettingsA(nullptr, 0);
+}
+
+// A handle is a number filed in the window table: once its window is gone it
+// names nothing, even when a new window is made, and a second close is refused.
+TEST_F(WindowTest, ADestroyedHandleStaysDeadAndASecondCloseFailsSafely) {
+  HWND old = window;
+  ASSERT_TRUE(DestroyWindow(old));
+  EXPECT_FALSE(DestroyWindow(old));
+  HWND next = CreateWindowExA(0, "velmora-test", "next", 0xCA0000, 0, 0, 806, 625, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, old);
+  EXPECT_FALSE(IsWindow(old));
+  EXPECT_FALSE(DestroyWindow(old));
+  EXPECT_FALSE(PostMessageA(old, WM_USER, 0, 0));
+  EXPECT_FALSE(ShowWindow(old, SW_SHOW));
+  EXPECT_EQ(SetWindowLongA(old, GWL_STYLE, WS_POPUP), 0);
+  RECT r;
+  EXPECT_FALSE(GetClientRect(old, &r));
+  // a window DC of the dead handle draws nothing
+  EXPECT_EQ(platform::WindowFramebuffer(old).pixels, nullptr);
+  // a number that never named a window
+  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234))));
+  EXPECT_TRUE(IsWindow(next));
+  EXPECT_EQ(platform::WindowCount(), 1);
+  // handles from before a reset stay dead too
+  platform::ResetWindowSystem();
+  HWND after = velmora::test::MakeTestWindow(RecordProc);
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, next);
+  EXPECT_FALSE(IsWindow(next));
+  EXPECT_FALSE(DestroyWindow(next));
+}
+
+// The game repaints its whole window every frame; only a paint that changes
+// the picture gives it to the native window again.
+TEST_F(WindowTest, APaintThatLeavesThePictureAsItWasPresentsNothing) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 800, -600, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bmp, nullptr);
+  HDC mem = CreateCompatibleDC(nullptr);
+  SelectObject(mem, bmp);
+  auto paint = [&] {
+    InvalidateRect(window, nullptr, FALSE);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    BitBlt(dc, 0, 0, 800, 600, mem, 0, 0, SRCCOPY);
+    EndPaint(window, &ps);
+  };
+  paint();  // the same black the window shows already
+  int before = platform::PresentCount();
+  paint();
+  EXPECT_EQ(platform::PresentCount(), before);
+  static_cast<std::uint32_t*>(bits)[123] = 0x00FF00;
+  paint();
+  EXPECT_EQ(platform::PresentCount(), before + 1);
+  paint();
+  EXPECT_EQ(platform::PresentCount(), before + 1);
+  // a change of the native window shows the picture whatever it holds
+  ShowWindow(window, SW_SHOW);
+  EXPECT_EQ(platform::PresentCount(), before + 2);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+}
+
+TEST_F(WindowTest, ValidatingABandShrinksTheInvalidBoxAndOtherPartsKeepIt) {
+  struct Case {
+    RECT validate;
+    bool stillInvalid;
+    RECT left;  // what BeginPaint then gives as the paint rectangle
+  } cases[] = {
+      {{0, 0, 800, 600}, false, {}},
+      {{0, 0, 800, 30}, true, {10, 30, 50, 40}},    // the top band
+      {{0, 35, 800, 600}, true, {10, 20, 50, 35}},  // the bottom band
+      {{0, 0, 20, 600}, true, {20, 20, 50, 40}},    // the left band
+      {{30, 0, 800, 600}, true, {10, 20, 30, 40}},  // the right band
+      {{20, 25, 30, 30}, true, {10, 20, 50, 40}},   // a hole: the box stays
+  };
+  for (const Case& c : cases) {
+    RECT r{10, 20, 50, 40};
+    InvalidateRect(window, &r, FALSE);
+    ValidateRect(window, &c.validate);
+    MSG m;
+    bool paintWaits = PeekMessageA(&m, window, WM_PAINT, WM_PAINT, PM_NOREMOVE);
+    EXPECT_EQ(paintWaits, c.stillInvalid);
+    if (!paintWaits) continue;
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    EXPECT_EQ(ps.rcPaint.left, c.left.left);
+    EXPECT_EQ(ps.rcPaint.top, c.left.top);
+    EXPECT_EQ(ps.rcPaint.right, c.left.right);
+    EXPECT_EQ(ps.rcPaint.bottom, c.left.bottom);
+    EndPaint(window, &ps);
+  }
+  EXPECT_TRUE(ValidateRect(window, nullptr));
+}
+
+TEST_F(WindowTest, TranslateMessageAnswersAsWindowsDoes) {
+  for (UINT key : {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}) {
+    MSG m{window, key, 'A', 0, 0, {0, 0}};
+    EXPECT_TRUE(TranslateMessage(&m));
+  }
+  MSG other{window, WM_MOUSEMOVE, 0, 0, 0, {0, 0}};
+  EXPECT_FALSE(TranslateMessage(&other));
+  EXPECT_FALSE(TranslateMessage(nullptr));
+  // and no character message follows a key
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  MSG key{window, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+  TranslateMessage(&key);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/time.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "platform/window_hooks.h"
 #include "tests/support/temp_dir.h"
 
 namespace velmora::test {
