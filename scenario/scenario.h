@@ -18,6 +18,17 @@
 class CDib;
 class CBlender;
 
+// Character motion states and kinds (CScenario::charaMotionState, charaMotionType).
+constexpr std::uint8_t CHARA_STATE_START = 0;
+constexpr std::uint8_t CHARA_STATE_RUN = 1;
+constexpr std::uint8_t CHARA_STATE_FINAL = 2;
+constexpr std::uint8_t CHARA_STATE_IDLE_BOB = 3;
+constexpr std::uint8_t CHARA_MOTION_LINEAR = 0;
+constexpr std::uint8_t CHARA_MOTION_EASE = 1;
+constexpr std::uint8_t CHARA_MOTION_BOB = 2;
+constexpr std::uint8_t CHARA_MOTION_HOP2 = 3;
+constexpr std::uint8_t CHARA_MOTION_HOP1 = 4;
+
 // The placement attributes of a stage layer, in the order the commands and
 // the save mirror use.
 struct LayerRect {
@@ -220,6 +231,15 @@ class CScenario {
   const std::uint8_t* CmdAddDiary(const std::uint8_t* cmd);           // 121
   const std::uint8_t* CmdSetSpeakerStage(const std::uint8_t* cmd);    // 122
   const std::uint8_t* CmdLoadImage(const std::uint8_t* cmd);          // 123
+
+  // ---- Standing sprites ----------------------------------------------------
+
+  // Reloads the sprites named in CGameMain::spriteName and draws the visible
+  // ones onto dst at y 0; after the configuration screen and a loaded game.
+  bool SetScrCharSet(CDib* dst);
+  // Advances and draws the active character motions onto the back surface;
+  // the window painter calls it right after copying slot 0 there.
+  bool AnimateCharSprites();
 
   // ---- Painters of the end of a frame ------------------------------------
 
@@ -505,7 +525,9 @@ extern CDib* g_SelectPDib;
 extern CDib* g_LayerDib[10];  // stage-layer pictures
 extern CDib* g_RotateDib;     // 800x600 canvas of the rotated layers
 extern CDib* g_CharaDib[15];  // standing sprites
-extern CDib* g_MotionEndDib;
+extern CDib* g_MotionEndDib;  // the scene as it looks when the running character motion ends
+// The position word of the last SCR_SHOW_CHARA: x low, y high (signed halves).
+extern std::int32_t g_LastCharaPos;
 // The game screen captured before a menu screen opens; whoever captures a new
 // one deletes the old one.
 extern CDib* g_ScreenSnapshot;
