@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "platform/window_hooks.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
 #include "shell/winmain.h"
