@@ -102,7 +102,9 @@ TEST(ScriptAsm, EveryOpcodeRoundTrips) {
       std::string text = DisassemblePlainScript(probe);
       SCOPED_TRACE(text);
       EXPECT_EQ(text.rfind(info.name, 0), 0u);
-      if (info.string != ScrStringLength::kNone) EXPECT_NE(text.find("=\"亜\""), std::string::npos);
+      if (info.string != ScrStringLength::kNone) {
+        EXPECT_NE(text.find("=\"亜\""), std::string::npos);
+      }
       EXPECT_EQ(text.find("length="), std::string::npos);
       auto again = AssembleScriptText(text);
       ASSERT_TRUE(again.ok()) << again.ErrorText();
@@ -205,9 +207,10 @@ TEST(ScriptAsm, StringEscapesAndRawBytes) {
   ExpectRoundTrip(plain);
   // A lead byte at the end of a string, half-width katakana, a character with
   // two codes (NEC and IBM rows of the same kanji).
-  for (Bytes s : {Bytes{0x41, 0x82}, Bytes{0xB1, 0xB2}, Bytes{0xED, 0x40, 0xFA, 0x5C}, Bytes{0x80, 0xA0, 0xFD}}) {
-    Bytes command = {SCR_MESSAGE, 4, 0, static_cast<BYTE>(s.size())};
-    command.insert(command.end(), s.begin(), s.end());
+  // (Each string is its whole command, the length byte put in afterwards.)
+  for (Bytes command : {Bytes{0, 4, 0, 0, 0x41, 0x82}, Bytes{0, 4, 0, 0, 0xB1, 0xB2},
+                        Bytes{0, 4, 0, 0, 0xED, 0x40, 0xFA, 0x5C}, Bytes{0, 4, 0, 0, 0x80, 0xA0, 0xFD}}) {
+    command[3] = static_cast<BYTE>(command.size() - 4);
     ExpectRoundTrip(command);
   }
   EXPECT_EQ(DisassemblePlainScript(Bytes{SCR_MESSAGE, 4, 0, 2, 0xB1, 0xB2}), "SCR_MESSAGE text=\"ｱｲ\"\n");

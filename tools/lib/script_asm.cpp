@@ -633,10 +633,13 @@ class Assembler {
 
   void Command(int opcode, const std::vector<Token>& operands) {
     const OpcodeDesc& desc = Opcodes()[opcode];
-    std::string what = desc.name ? desc.name : "opcode " + std::to_string(opcode);
+    // the command's name as the messages give it (built only for a message)
+    auto what = [&] { return desc.name ? std::string(desc.name) : "opcode " + std::to_string(opcode); };
     std::array<BYTE, 256> header{};
     // Which operand wrote each byte (index into owners), so overlaps name both.
-    std::vector<std::string> owners = {"the opcode and length bytes"};
+    std::array<std::string_view, 256> owners;
+    int ownerCount = 0;
+    owners[ownerCount++] = "the opcode and length bytes";
     std::array<int, 256> owner;
     owner.fill(-1);
     owner[0] = owner[1] = 0;
@@ -646,16 +649,18 @@ class Assembler {
     const Bytes* text = nullptr;
     std::vector<Fixup> fixups;
 
-    auto claim = [&](const Field& f, const std::string& operand) -> bool {
+    auto claim = [&](const Field& f, std::string_view operand) -> bool {
       for (int b = f.offset; b < f.offset + f.width; ++b) {
         if (owner[b] >= 0) {
-          Error(what + ": operand " + operand + " overlaps " + owners[owner[b]] + " (byte " + std::to_string(b) +
-                ")");
+          Error(what() + ": operand " + std::string(operand) + " overlaps " + std::string(owners[owner[b]]) +
+                " (byte " + std::to_string(b) + ")");
           return false;
         }
       }
-      owners.push_back(operand);
-      for (int b = f.offset; b < f.offset + f.width; ++b) owner[b] = static_cast<int>(owners.size()) - 1;
+      // each operand claims at least one byte of 256, so the owners never run out
+      owners[ownerCount] = operand;
+      for (int b = f.offset; b < f.offset + f.width; ++b) owner[b] = ownerCount;
+      ++ownerCount;
       needed = std::max(needed, f.offset + f.width);
       return true;
     };
@@ -666,21 +671,21 @@ class Assembler {
     for (const Token& t : operands) {
       bool stringOperand = t.isString && (t.key.empty() || (desc.stringKey && (t.key == "text" || t.key == "name")));
       if (stringOperand) {
-        if (!desc.stringKey) return Error(what + " takes no string");
-        if (text) return Error(what + " takes one string");
+        if (!desc.stringKey) return Error(what() + " takes no string");
+        if (text) return Error(what() + " takes one string");
         text = &t.bytes;
         continue;
       }
       if (t.key.empty()) {
-        return Error(what + ": '" + t.text + "' is not an operand (write name=value)");
+        return Error(what() + ": '" + t.text + "' is not an operand (write name=value)");
       }
-      if (t.isString) return Error(what + ": operand " + t.key + " takes a number, not a string");
+      if (t.isString) return Error(what() + ": operand " + t.key + " takes a number, not a string");
       std::string error;
       auto v = ParseValue(t.text, &error);
-      if (!v) return Error(what + ": " + error);
+      if (!v) return Error(what() + ": " + error);
       if (t.key == "length") {
         if (!v->label.empty() || v->number < 0 || v->number > 255) {
-          return Error(what + ": length must be 0..255");
+          return Error(what() + ": length must be 0..255");
         }
         lengthOverride = static_cast<int>(v->number);
         continue;
@@ -694,14 +699,14 @@ class Assembler {
         std::string names;
         for (const Field& f : desc.fields) names += " " + f.name;
         if (desc.stringKey) names += std::string(" ") + desc.stringKey;
-        return Error(what + " has no operand '" + t.key + "'" +
+        return Error(what() + " has no operand '" + t.key + "'" +
                      (names.empty() ? std::string(" (only raw fields)") : " (operands:" + names + ")"));
       }
       if (!claim(*field, t.key)) return;
       if (!v->label.empty()) {
         fixups.push_back({static_cast<std::size_t>(field->offset), field->width, v->label, v->number, line_, t.key});
       } else if (!FitsWidth(v->number, field->width)) {
-        return Error(what + ": " + t.key + "=" + t.text + " does not fit " + std::to_string(field->width) +
+        return Error(what() + ": " + t.key + "=" + t.text + " does not fit " + std::to_string(field->width) +
                      " byte(s)");
       }
       Store(header.data() + field->offset, v->number, field->width);
@@ -711,7 +716,7 @@ class Assembler {
     if (desc.stringKey) {
       textLength = text ? text->size() : 0;
       if (textLength > 255) {
-        return Error(what + ": string is " + std::to_string(textLength) + " bytes in Shift-JIS, at most 255");
+        return Error(what() + ": string is " + std::to_string(textLength) + " bytes in Shift-JIS, at most 255");
       }
       header[desc.stringLengthAt] = static_cast<BYTE>(textLength);
     }
