@@ -74,13 +74,31 @@ struct FontFace {
 
 std::mutex g_fontMutex;
 
+// The one face the game's text is drawn in. fontconfig always answers with its
+// best match, which without IPA Mincho (not installed, or another
+// configuration) is some other face: its missing kanji would all draw as
+// empty boxes with no word said. Such a match is refused, so CreateFontA
+// fails and the game shows its font error instead. Only IPA Mincho itself is
+// taken: the game's layout relies on its fixed-pitch half- and full-width
+// advances and its vertical forms, which a face that merely covers the
+// characters would not keep.
+constexpr char kMinchoFamily[] = "IPAMincho";
+
+bool IsMincho(FcPattern* match) {
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    if (family && std::strcmp(reinterpret_cast<const char*>(family), kMinchoFamily) == 0) return true;
+  return false;
+}
+
+// The file of IPA Mincho, or empty when fontconfig knows no such face.
 std::string FindMinchoFile() {
   std::string path;
   // a configuration of our own, destroyed after the one look-up: fontconfig is
   // not needed again once the file is known
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAMincho"));
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMinchoFamily));
   if (pattern) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -88,7 +106,7 @@ std::string FindMinchoFile() {
     FcPattern* match = FcFontMatch(config, pattern, &result);
     if (match) {
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      if (IsMincho(match) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
         path = reinterpret_cast<const char*>(file);
       FcPatternDestroy(match);
     }

@@ -49,8 +49,10 @@ struct MAT2 {
 
 // Every face gives IPA Mincho; a leading '@' gives its vertical form (the
 // escapement is implied by it). Returns null (and sets the last error) for a
-// height beyond 4096 pixels either way, a width below 0 or beyond 4096, or when
-// the font file cannot be found or opened.
+// height beyond 4096 pixels either way, a width below 0 or beyond 4096
+// (ERROR_INVALID_PARAMETER), or when fontconfig knows no IPA Mincho or its file
+// cannot be opened (ERROR_FILE_NOT_FOUND): another face fontconfig may offer in
+// its place is never used, since its missing kanji would draw as nothing.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                   DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face);
