@@ -14,6 +14,7 @@
 #include "shell/game_main.h"
 #include "tests/support/harness.h"
 #include "tools/lib/bmp_writer.h"
+#include "tools/lib/script_asm.h"
 
 namespace {
 
@@ -203,6 +204,10 @@ class LoadScriptTest : public ::testing::Test {
     EXPECT_EQ(s.scriptPc, s.scriptBuffer);
     EXPECT_EQ(s.resumePc, s.scriptBuffer);
   }
+  void WriteScript(const std::string& name, const char* text) {
+    const velmora::tools::Bytes file = velmora::tools::AssembleScript(text);
+    h.dir().Write("script/" + name, std::string(file.begin(), file.end()));
+  }
   Harness h;
 };
 
@@ -231,7 +236,7 @@ TEST_F(LoadScriptTest, EmptyScriptRunsAsAnEmptyLineThatStaysPut) {
 
 TEST_F(LoadScriptTest, NameLongerThanTheFieldIsCutAndTheCutNameIsOpened) {
   const std::string longName(200, 'a');
-  h.dir().Write("script/" + std::string(127, 'a'), std::string(1, '\xFE'));  // one byte: 0x01 once decoded
+  WriteScript(std::string(127, 'a'), ".bytes 1");
   g_Scenario->LoadScript(longName.c_str());
   EXPECT_EQ(std::string(g_GameMain->scriptName), std::string(127, 'a'));
   EXPECT_EQ(g_GameMain->scriptName[127], '\0');
@@ -241,7 +246,7 @@ TEST_F(LoadScriptTest, NameLongerThanTheFieldIsCutAndTheCutNameIsOpened) {
 }
 
 TEST_F(LoadScriptTest, TheRunningNameItselfReloadsAndKeepsVariablesAndHistory) {
-  h.dir().Write("script/a.s", std::string("\xFE\xFD", 2));
+  WriteScript("a.s", ".bytes 1 2");
   g_Scenario->LoadScript("a.s");
   g_Scenario->scriptPc = g_Scenario->scriptBase + 1;
   g_Scenario->scriptVars[7] = -3;
