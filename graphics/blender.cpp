@@ -7,10 +7,7 @@
 
 #include "graphics/dib.h"
 #include "graphics/kernels_rows.h"
-
-#if VELMORA_KERNELS_AVX2
-#include <immintrin.h>
-#endif
+#include "graphics/simd.h"
 
 CBlender* g_Blender = nullptr;
 
@@ -45,26 +42,24 @@ void ForRows(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, F
 // The glow row: where the source alpha a is not 0, each channel of d gains
 // (L * ((s * a) >> 8)) >> 8, saturating, and d's fourth byte becomes 0. With
 // L up to 256 every product fits a 16-bit lane.
-#if VELMORA_KERNELS_AVX2
-#define BLENDER_AVX2 __attribute__((target("avx2")))
-BLENDER_AVX2 inline __m256i GlowAvx2(__m256i s16, __m256i lv) {
-  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-  return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, a), 8), lv), 8);
+#if VELMORA_SIMD_AVX2
+VELMORA_AVX2 inline __m256i GlowAvx2(__m256i s16, __m256i lv) {
+  return simd::MulShift8(simd::MulShift8(s16, simd::AlphaLanes8(s16)), lv);
 }
 
-BLENDER_AVX2 int AddAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
+VELMORA_AVX2 int AddAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
   const __m256i z = _mm256_setzero_si256(), lv = _mm256_set1_epi16(static_cast<short>(L));
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i sv = simd::Load8(s + i);
+    const __m256i dv = simd::Load8(d + i);
     // unpacking and packing stay within each 128-bit half, so pixels keep their order
     const __m256i glow =
         _mm256_packus_epi16(GlowAvx2(_mm256_unpacklo_epi8(sv, z), lv), GlowAvx2(_mm256_unpackhi_epi8(sv, z), lv));
     const __m256i sum = _mm256_and_si256(_mm256_adds_epu8(dv, glow), rgb);
     const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), z);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sum, dv, clear));
+    simd::Store8(d + i, _mm256_blendv_epi8(sum, dv, clear));
   }
   return i;
 }
@@ -72,21 +67,21 @@ BLENDER_AVX2 int AddAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n
 
 void AddAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (L <= 256 && !kernel::WritesAhead(d, s, n)) {
-#if VELMORA_KERNELS_AVX2
-    if (kernel::HasAvx2()) i = AddAlphaRowAvx2(d, s, n, L);
+#if VELMORA_SIMD_AVX2
+    if (simd::HasAvx2()) i = AddAlphaRowAvx2(d, s, n, L);
 #endif
     const __m128i z = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(L));
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
-      __m128i sv = kernel::Load4(s + i), dv = kernel::Load4(d + i);
+      __m128i sv = simd::Load4(s + i), dv = simd::Load4(d + i);
       __m128i lo = _mm_unpacklo_epi8(sv, z), hi = _mm_unpackhi_epi8(sv, z);
-      lo = kernel::MulShift(kernel::MulShift(lo, kernel::AlphaLanes(lo)), lv);
-      hi = kernel::MulShift(kernel::MulShift(hi, kernel::AlphaLanes(hi)), lv);
+      lo = simd::MulShift(simd::MulShift(lo, simd::AlphaLanes(lo)), lv);
+      hi = simd::MulShift(simd::MulShift(hi, simd::AlphaLanes(hi)), lv);
       __m128i sum = _mm_and_si128(_mm_adds_epu8(dv, _mm_and_si128(_mm_packus_epi16(lo, hi), rgb)), rgb);
       __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, amask), z);
-      kernel::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, sum), _mm_and_si128(clear, dv)));
+      simd::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, sum), _mm_and_si128(clear, dv)));
     }
   }
 #endif
@@ -109,20 +104,19 @@ void AddAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
 // The wide forms compute the mix as ((d << 8) + (s - d) * a) >> 8 in 16-bit
 // lanes: the sum is the same number modulo 65536 and never exceeds 65280, so
 // the wrapped lane holds it exactly.
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
 // The mix of one half: s and d widened to 16-bit lanes, dHigh = d << 8.
-BLENDER_AVX2 inline __m256i MixAvx2(__m256i s16, __m256i d16, __m256i dHigh) {
-  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-  return _mm256_srli_epi16(_mm256_add_epi16(dHigh, _mm256_mullo_epi16(_mm256_sub_epi16(s16, d16), a)), 8);
+VELMORA_AVX2 inline __m256i MixAvx2(__m256i s16, __m256i d16, __m256i dHigh) {
+  return _mm256_srli_epi16(_mm256_add_epi16(dHigh, _mm256_mullo_epi16(_mm256_sub_epi16(s16, d16), simd::AlphaLanes8(s16))), 8);
 }
 
-BLENDER_AVX2 int BlendAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+VELMORA_AVX2 int BlendAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
   const __m256i z = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i sv = simd::Load8(s + i);
+    const __m256i dv = simd::Load8(d + i);
     // unpacking and packing stay within each 128-bit half, so pixels keep their order
     const __m256i lo = MixAvx2(_mm256_unpacklo_epi8(sv, z), _mm256_unpacklo_epi8(dv, z), _mm256_unpacklo_epi8(z, dv));
     const __m256i hi = MixAvx2(_mm256_unpackhi_epi8(sv, z), _mm256_unpackhi_epi8(dv, z), _mm256_unpackhi_epi8(z, dv));
@@ -131,7 +125,7 @@ BLENDER_AVX2 int BlendAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int
     const __m256i full = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_cmpeq_epi8(dv, z), rgb), z);
     const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), z);
     const __m256i out = _mm256_blendv_epi8(_mm256_blendv_epi8(sv, mixed, full), dv, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    simd::Store8(d + i, out);
   }
   return i;
 }
@@ -139,18 +133,18 @@ BLENDER_AVX2 int BlendAlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int
 
 void BlendAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!kernel::WritesAhead(d, s, n)) {
-#if VELMORA_KERNELS_AVX2
-    if (kernel::HasAvx2()) i = BlendAlphaRowAvx2(d, s, n);
+#if VELMORA_SIMD_AVX2
+    if (simd::HasAvx2()) i = BlendAlphaRowAvx2(d, s, n);
 #endif
     const __m128i z = _mm_setzero_si128();
     const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto mix = [](__m128i s16, __m128i d16, __m128i dHigh) {
-      return _mm_srli_epi16(_mm_add_epi16(dHigh, _mm_mullo_epi16(_mm_sub_epi16(s16, d16), kernel::AlphaLanes(s16))), 8);
+      return _mm_srli_epi16(_mm_add_epi16(dHigh, _mm_mullo_epi16(_mm_sub_epi16(s16, d16), simd::AlphaLanes(s16))), 8);
     };
     for (; i + 4 <= n; i += 4) {
-      const __m128i sv = kernel::Load4(s + i), dv = kernel::Load4(d + i);
+      const __m128i sv = simd::Load4(s + i), dv = simd::Load4(d + i);
       const __m128i lo = mix(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z), _mm_unpacklo_epi8(z, dv));
       const __m128i hi = mix(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z), _mm_unpackhi_epi8(z, dv));
       const __m128i mixed = _mm_or_si128(_mm_packus_epi16(lo, hi), amask);
@@ -158,7 +152,7 @@ void BlendAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n) {
       const __m128i full = _mm_cmpeq_epi32(_mm_and_si128(_mm_cmpeq_epi8(dv, z), rgb), z);
       const __m128i out = _mm_or_si128(_mm_and_si128(full, mixed), _mm_andnot_si128(full, sv));
       const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(sv, amask), z);
-      kernel::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dv)));
+      simd::Store4(d + i, _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dv)));
     }
   }
 #endif

@@ -2,32 +2,17 @@
 // arithmetic as the four-pixel forms in kernels_rows.h, lane for lane.
 #include "graphics/kernels_rows.h"
 
-#if VELMORA_KERNELS_AVX2
-#include <immintrin.h>
+#if VELMORA_SIMD_AVX2
 
 namespace kernel {
-namespace {
 
-#define AVX2_FN __attribute__((target("avx2")))
+using simd::AlphaLanes8;
+using simd::Load8;
+using simd::MulShift8;
+using simd::Store8;
+using simd::WeighSum8;
 
-AVX2_FN inline __m256i Load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-AVX2_FN inline void Store8(std::uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-AVX2_FN inline __m256i MulShift8(__m256i x, __m256i w) { return _mm256_srli_epi16(_mm256_mullo_epi16(x, w), 8); }
-AVX2_FN inline __m256i AlphaLanes8(__m256i x16) {
-  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x16, 0xFF), 0xFF);
-}
-// Unpacking and packing work within each 128-bit half, so the pixel order
-// comes back as it went in.
-AVX2_FN inline __m256i WeighSum8(__m256i s, __m256i d, __m256i wsLo, __m256i wsHi, __m256i wdLo, __m256i wdHi) {
-  const __m256i z = _mm256_setzero_si256();
-  __m256i sl = MulShift8(_mm256_unpacklo_epi8(s, z), wsLo), sh = MulShift8(_mm256_unpackhi_epi8(s, z), wsHi);
-  __m256i dl = MulShift8(_mm256_unpacklo_epi8(d, z), wdLo), dh = MulShift8(_mm256_unpackhi_epi8(d, z), wdHi);
-  return _mm256_adds_epu8(_mm256_packus_epi16(sl, sh), _mm256_packus_epi16(dl, dh));
-}
-
-}  // namespace
-
-AVX2_FN int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
+VELMORA_AVX2 int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
                               bool keepClear) {
   const __m256i z = _mm256_setzero_si256(), rgb = _mm256_set1_epi32(0x00FFFFFF), c255 = _mm256_set1_epi16(255);
   const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -50,7 +35,7 @@ AVX2_FN int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, s
   return i;
 }
 
-AVX2_FN int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx) {
+VELMORA_AVX2 int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx) {
   const __m256i z = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255), c256 = _mm256_set1_epi16(256);
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int i = 0;
@@ -77,7 +62,7 @@ AVX2_FN int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool m
   return i;
 }
 
-AVX2_FN int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n,
+VELMORA_AVX2 int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n,
                          std::uint32_t w1, std::uint32_t w2, bool mmx) {
   const __m256i z = _mm256_setzero_si256();
   const __m256i ws = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w2)), z);
@@ -89,6 +74,10 @@ AVX2_FN int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std
   return i;
 }
 
+}  // namespace kernel
+
+namespace simd {
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has && g_UseAvx2;
@@ -96,5 +85,5 @@ bool HasAvx2() {
 
 bool g_UseAvx2 = true;
 
-}  // namespace kernel
+}  // namespace simd
 #endif

@@ -9,48 +9,30 @@
 #include <cstring>
 
 #include "graphics/kernels.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define VELMORA_KERNELS_SSE2 1
-#endif
-#if VELMORA_KERNELS_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VELMORA_KERNELS_AVX2 1
-#endif
+#include "graphics/simd.h"
 
 namespace kernel {
 
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
 // Eight pixels at a time where the processor has AVX2 (kernels_avx2.cpp);
-// each returns how many leading pixels it did. Tests switch g_UseAvx2 off
-// to run the four-pixel forms.
-extern bool g_UseAvx2;
-bool HasAvx2();
+// each returns how many leading pixels it did.
 int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t w1, std::uint32_t w2,
                       bool keepClear);
 int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx);
 int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n, std::uint32_t w1,
                  std::uint32_t w2, bool mmx);
+using simd::HasAvx2;
 #endif
 
 // True when writing d[i] can change a later s[j] (j > i) of the same row.
 inline bool WritesAhead(const std::uint32_t* d, const std::uint32_t* s, int n) { return d > s && d < s + n; }
 
-#if VELMORA_KERNELS_SSE2
-inline __m128i Load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void Store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-// (x * w) >> 8 in each 16-bit lane.
-inline __m128i MulShift(__m128i x, __m128i w) { return _mm_srli_epi16(_mm_mullo_epi16(x, w), 8); }
-// Broadcasts each pixel's fourth channel over its four 16-bit lanes.
-inline __m128i AlphaLanes(__m128i x16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x16, 0xFF), 0xFF); }
-// min(255, (s * ws >> 8) + (d * wd >> 8)) per byte of four pixels, weights as
-// 16-bit lanes for the low two and the high two pixels.
-inline __m128i WeighSum(__m128i s, __m128i d, __m128i wsLo, __m128i wsHi, __m128i wdLo, __m128i wdHi) {
-  const __m128i z = _mm_setzero_si128();
-  __m128i sl = MulShift(_mm_unpacklo_epi8(s, z), wsLo), sh = MulShift(_mm_unpackhi_epi8(s, z), wsHi);
-  __m128i dl = MulShift(_mm_unpacklo_epi8(d, z), wdLo), dh = MulShift(_mm_unpackhi_epi8(d, z), wdHi);
-  return _mm_adds_epu8(_mm_packus_epi16(sl, sh), _mm_packus_epi16(dl, dh));
-}
+#if VELMORA_SIMD_SSE2
+using simd::AlphaLanes;
+using simd::Load4;
+using simd::MulShift;
+using simd::Store4;
+using simd::WeighSum;
 #endif
 
 inline void CopyRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
@@ -80,7 +62,7 @@ inline void CopyRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 inline void KeyedRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!WritesAhead(d, s, n)) {
     const __m128i k = _mm_set1_epi32(static_cast<int>(key));
     for (; i + 4 <= n; i += 4) {
@@ -95,9 +77,9 @@ inline void KeyedRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint3
 
 inline void AlphaRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!WritesAhead(d, s, n)) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (HasAvx2()) i = AlphaRowAvx2(d, s, n, false);
 #endif
     const __m128i z = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), rgb = _mm_set1_epi32(0x00FFFFFF);
@@ -118,9 +100,9 @@ inline void AlphaRowPlain(std::uint32_t* d, const std::uint32_t* s, int n) {
 
 inline void AlphaRowMmx(std::uint32_t* d, const std::uint32_t* s, int n) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!WritesAhead(d, s, n)) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (HasAvx2()) i = AlphaRowAvx2(d, s, n, true);
 #endif
     const __m128i z = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), rgb = _mm_set1_epi32(0x00FFFFFF);
@@ -149,9 +131,9 @@ template <bool Mmx>
 inline void BlendRowOver(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n,
                          std::uint32_t w1, std::uint32_t w2) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!WritesAhead(d, s, n) && (under == d || !WritesAhead(d, under, n))) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (HasAvx2()) i = BlendRowAvx2(d, under, s, n, w1, w2, Mmx);
 #endif
     const __m128i z = _mm_setzero_si128();
@@ -178,9 +160,9 @@ inline void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint3
 inline void AlphaBlendRow(std::uint32_t* d, const std::uint32_t* s, int n, const AlphaWeightTables& t,
                           std::uint32_t w1, std::uint32_t w2, bool keepClear) {
   int i = 0;
-#if VELMORA_KERNELS_SSE2
+#if VELMORA_SIMD_SSE2
   if (!WritesAhead(d, s, n)) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (HasAvx2()) i = AlphaBlendRowAvx2(d, s, n, w1, w2, keepClear);
 #endif
     const __m128i z = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF), c255 = _mm_set1_epi16(255);

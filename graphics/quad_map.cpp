@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/kernels.h"
+
+using platform::SurfaceView;
+
 namespace {
 
 // Edge positions and source points are 12.20 fixed point.
@@ -37,20 +41,9 @@ void Step(Side& s) {
   s.x -= s.dx;
 }
 
-inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, std::uint32_t w1, std::uint32_t w2) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const std::uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-    const std::uint32_t a = (sc * ((w2 >> shift) & 0xFF)) >> 8;
-    const std::uint32_t b = (dc * ((w1 >> shift) & 0xFF)) >> 8;
-    out |= std::min<std::uint32_t>(255, a + b) << shift;
-  }
-  return out;
-}
-
 struct Walk {
-  const QuadPixels& dst;
-  const QuadPixels& src;
+  const SurfaceView& dst;
+  const SurfaceView& src;
   std::uint32_t key, w1, w2;
   RECT clip;
   int mode;
@@ -80,20 +73,20 @@ void DrawSpan(const Walk& w, int y, const Side& l, const Side& r) {
     v -= sv * skip;
     c = w.clip.left;
   }
-  std::uint32_t* row = w.dst.bits + static_cast<std::ptrdiff_t>(y) * w.dst.width;
+  std::uint32_t* row = w.dst.pixels + static_cast<std::ptrdiff_t>(y) * w.dst.width;
   for (; c < end; ++c, u -= su, v -= sv) {
     const std::int64_t sx = u >> 20, sy = v >> 20;
     if (sx < 0 || sy < 0 || sx >= w.src.width || sy >= w.src.height) continue;
-    const std::uint32_t p = w.src.bits[sy * w.src.width + sx];
+    const std::uint32_t p = w.src.pixels[sy * w.src.width + sx];
     std::uint32_t& d = row[c];
     if constexpr (K == QuadWrite::Copy) {
       d = p;
     } else if constexpr (K == QuadWrite::Keyed) {
       if (p != w.key) d = p;
     } else if constexpr (K == QuadWrite::KeyedBlend) {
-      if (p != w.key) d = BlendPixel(p, d, w.w1, w.w2);
+      if (p != w.key) d = pix::BlendPlain(p, d, w.w1, w.w2);
     } else {
-      d = BlendPixel(p, d, w.w1, w.w2);
+      d = pix::BlendPlain(p, d, w.w1, w.w2);
     }
   }
 }
@@ -173,7 +166,7 @@ void RectToQuad(POINT quad[4], const RECT& r) {
   quad[3] = {r.right - 1, r.bottom - 1};
 }
 
-int QuadMap(QuadWrite kind, const QuadPixels& dst, const QuadPixels& src, std::uint32_t key,
+int QuadMap(QuadWrite kind, const SurfaceView& dst, const SurfaceView& src, std::uint32_t key,
             const POINT srcQuad[4], const POINT dstQuad[4], std::uint32_t w1, std::uint32_t w2,
             const RECT* clip, int mode) {
   // the caller's clip is narrowed to the destination: nothing is written outside it
@@ -184,11 +177,11 @@ int QuadMap(QuadWrite kind, const QuadPixels& dst, const QuadPixels& src, std::u
     c.right = std::min(c.right, clip->right);
     c.bottom = std::min(c.bottom, clip->bottom);
   }
-  if (!dst.bits) {
+  if (!dst.pixels) {
     c = RECT{0, 0, 0, 0};
   }
-  QuadPixels source = src;
-  if (!source.bits) source.width = source.height = 0;
+  SurfaceView source = src;
+  if (!source.pixels) source.width = source.height = 0;
   const Walk w{dst, source, key, w1, w2, c, mode};
   switch (kind) {
     case QuadWrite::Keyed:

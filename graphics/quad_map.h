@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/surface_view.h"
 #include "platform/types.h"
 
 constexpr int QUADMODE_SRCRECT = 0;  // the source quadrilateral was made from a rectangle
@@ -15,13 +16,6 @@ constexpr int PIVOT_TOPRIGHT = 1;
 constexpr int PIVOT_BOTTOMLEFT = 2;
 constexpr int PIVOT_BOTTOMRIGHT = 3;
 constexpr int PIVOT_CENTER = 4;
-
-// One surface's pixels as the quad walk sees them.
-struct QuadPixels {
-  std::uint32_t* bits = nullptr;
-  int width = 0;
-  int height = 0;
-};
 
 // Corner order of a quadrilateral: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
 void RectToQuad(POINT quad[4], const RECT& r);
@@ -37,7 +31,8 @@ enum class QuadWrite {
 // Maps srcQuad of src onto dstQuad of dst. clip null means the destination's
 // rectangle; a given clip is narrowed to the destination. Returns 1 when the
 // corner order cannot be mapped (a self-crossing shape, nothing drawn), else 0.
-int QuadMap(QuadWrite kind, const QuadPixels& dst, const QuadPixels& src, std::uint32_t key,
+int QuadMap(QuadWrite kind, const platform::SurfaceView& dst, const platform::SurfaceView& src,
+            std::uint32_t key,
             const POINT srcQuad[4], const POINT dstQuad[4], std::uint32_t w1, std::uint32_t w2,
             const RECT* clip, int mode);
 

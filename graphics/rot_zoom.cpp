@@ -6,12 +6,14 @@
 #include "graphics/quad_map.h"
 #include "graphics/rot_zoom.h"
 
+using platform::SurfaceView;
+
 namespace {
 
-QuadPixels PixelsOf(const CPixelBuf& b) { return QuadPixels{b.GetBits(), b.Width(), b.Height()}; }
+SurfaceView PixelsOf(const CPixelBuf& b) { return SurfaceView{b.GetBits(), b.Width(), b.Height()}; }
 
-QuadPixels PixelsOf(CDib* d) {
-  if (!d || !d->buffer) return QuadPixels{};
+SurfaceView PixelsOf(CDib* d) {
+  if (!d || !d->buffer) return SurfaceView{};
   return PixelsOf(*d->buffer);
 }
 

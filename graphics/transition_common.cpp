@@ -5,7 +5,7 @@
 namespace trans {
 
 void FillClipped(CDib* dst, int x, int y, int w, int h, std::uint32_t value) {
-  const View d = ViewOf(dst);
+  const SurfaceView d = ViewOf(dst);
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + w, d.width));
   const int bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + h, d.height));
@@ -14,8 +14,8 @@ void FillClipped(CDib* dst, int x, int y, int w, int h, std::uint32_t value) {
   dst->Fill(value, &r);
 }
 
-bool ClipBlit(const View& dst, const View& src, BlitRect& r) {
-  if (!dst.bits || !src.bits) return false;
+bool ClipBlit(const SurfaceView& dst, const SurfaceView& src, BlitRect& r) {
+  if (!dst.pixels || !src.pixels) return false;
   std::int64_t l = r.x, t = r.y, rr = std::int64_t{r.x} + r.w, b = std::int64_t{r.y} + r.h;
   std::int64_t sl = r.sx, st = r.sy, sr = std::int64_t{r.sx} + r.w, sb = std::int64_t{r.sy} + r.h;
   if (l < 0) {
@@ -35,7 +35,7 @@ bool ClipBlit(const View& dst, const View& src, BlitRect& r) {
   return true;
 }
 
-void CopyRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h) {
+void CopyRect(const SurfaceView& dst, int x, int y, const SurfaceView& src, int sx, int sy, int w, int h) {
   BlitRect r{x, y, sx, sy, w, h};
   if (!ClipBlit(dst, src, r)) return;
   for (int i = 0; i < r.h; ++i) {
@@ -44,7 +44,7 @@ void CopyRect(const View& dst, int x, int y, const View& src, int sx, int sy, in
   }
 }
 
-void BlendRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h, int level) {
+void BlendRect(const SurfaceView& dst, int x, int y, const SurfaceView& src, int sx, int sy, int w, int h, int level) {
   const std::uint32_t l = static_cast<std::uint32_t>(level) & 0xFFFF;
   if (l == 0) return;
   if (l >= 256) {
@@ -68,7 +68,7 @@ void FadeRow(CDib* dst, int x, int y, CDib* to, CDib* from, int sx, int sy, int 
     CopyDib(dst, x, y, to, sx, sy, w, 1);
     return;
   }
-  const View d = ViewOf(dst);
+  const SurfaceView d = ViewOf(dst);
   // the row of dst laid first: read whole before any of it is overwritten
   BlitRect r{x, y, sx, sy, w, 1};
   if (ClipBlit(d, d, r)) {

@@ -6,40 +6,42 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <optional>
 
 #include "graphics/dib.h"
+#include "graphics/simd.h"
 #include "graphics/transition.h"
+#include "platform/surface_view.h"
 
 namespace trans {
 
+using platform::SurfaceView;
+
 // A surface's pixels; empty (no rows) when the surface is missing or has no pixels.
-struct View {
-  std::uint32_t* bits = nullptr;
-  int width = 0;
-  int height = 0;
-
-  std::uint32_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * width; }
-  std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-};
-
-inline View ViewOf(CDib* d) {
-  View v;
+inline SurfaceView ViewOf(CDib* d) {
+  SurfaceView v;
   if (!d) return v;
-  v.bits = reinterpret_cast<std::uint32_t*>(d->GetBits());
-  if (!v.bits) return v;
+  v.pixels = reinterpret_cast<std::uint32_t*>(d->GetBits());
+  if (!v.pixels) return v;
   v.width = d->GetWidth();
   v.height = d->GetHeight();
   return v;
 }
 
+// The two ends of an effect's progress: at 0 and below nothing is drawn yet
+// (result 0); from `end` on the area shows the new picture whole and the effect
+// reports itself finished (1). Between the ends there is no result: the
+// effect draws its frame.
+inline std::optional<int> AtEnd(int progress, CDib* dst, CDib* to, int x, int y, int sx, int sy, int w, int h,
+                                int end = 256) {
+  if (progress <= 0) return 0;
+  if (progress >= end) return CopyDib(dst, x, y, to, sx, sy, w, h) ? 1 : 0;
+  return std::nullopt;
+}
+
 // Where one surface sits under the walked area: area column j is surface column ox + j.
 struct Placement {
-  const View* view;
+  const SurfaceView* view;
   int ox;
   int oy;
 };
@@ -99,33 +101,14 @@ inline std::uint32_t BlendLevel(std::uint32_t t, std::uint32_t d, std::uint32_t 
   return ScaleColour(t, l) + ScaleColour(d, 255 - l);
 }
 
-#if defined(__SSE2__)
-// Lerp of four pixels with their weights (0-256) in the 32-bit lanes of k:
-// the same sums as Lerp, the fourth byte from keep.
-inline __m128i LerpByLanes(__m128i a, __m128i b, __m128i k, __m128i keep) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i kk = _mm_or_si128(k, _mm_slli_epi32(k, 16));
-  const __m128i k01 = _mm_unpacklo_epi32(kk, kk), k23 = _mm_unpackhi_epi32(kk, kk);
-  const __m128i full = _mm_set1_epi16(256);
-  // every product and sum is at most 255 * 256, inside an unsigned 16-bit lane
-  const __m128i lo = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, k01)),
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), k01)),
-      8);
-  const __m128i hi = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, k23)),
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), k23)),
-      8);
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep));
-}
+#if VELMORA_SIMD_SSE2
+using simd::LerpByLanes;
 #endif
 
 // Lerp of four pixels at once: out[n] = Lerp(a[n], b[n], k[n], out[n]).
 inline void Lerp4(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t k[4], std::uint32_t* out) {
-#if defined(__SSE2__)
-  auto load = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), LerpByLanes(load(a), load(b), load(k), load(out)));
+#if VELMORA_SIMD_SSE2
+  simd::Store4(out, LerpByLanes(simd::Load4(a), simd::Load4(b), simd::Load4(k), simd::Load4(out)));
 #else
   for (int n = 0; n < 4; ++n) out[n] = Lerp(a[n], b[n], k[n], out[n]);
 #endif
@@ -136,19 +119,10 @@ inline void Lerp4(const std::uint32_t* a, const std::uint32_t* b, const std::uin
 // comes from out.
 inline void AddScaled4(const std::uint32_t* a, std::uint32_t ka, const std::uint32_t* b, std::uint32_t kb,
                        std::uint32_t* out) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+#if VELMORA_SIMD_SSE2
   const __m128i wa = _mm_set1_epi16(static_cast<short>(ka)), wb = _mm_set1_epi16(static_cast<short>(kb));
-  const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa), 8),
-                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb), 8));
-  const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa), 8),
-                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb), 8));
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep)));
+  const __m128i keep = simd::Load4(out);
+  simd::Store4(out, simd::KeepFourthByte(simd::WeighSum(simd::Load4(a), simd::Load4(b), wa, wa, wb, wb), keep));
 #else
   for (int n = 0; n < 4; ++n) out[n] = (out[n] & 0xFF000000u) | (ScaleColour(a[n], ka) + ScaleColour(b[n], kb));
 #endif
@@ -156,23 +130,13 @@ inline void AddScaled4(const std::uint32_t* a, std::uint32_t ka, const std::uint
 
 // BlendLevel of four pixels, each at its own level (1-255).
 inline void BlendLevel4(const std::uint32_t* t, const std::uint32_t l[4], std::uint32_t* out) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i vt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
-  const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-  const __m128i l01 = _mm_set_epi16(static_cast<short>(l[1]), static_cast<short>(l[1]), static_cast<short>(l[1]),
-                                    static_cast<short>(l[1]), static_cast<short>(l[0]), static_cast<short>(l[0]),
-                                    static_cast<short>(l[0]), static_cast<short>(l[0]));
-  const __m128i l23 = _mm_set_epi16(static_cast<short>(l[3]), static_cast<short>(l[3]), static_cast<short>(l[3]),
-                                    static_cast<short>(l[3]), static_cast<short>(l[2]), static_cast<short>(l[2]),
-                                    static_cast<short>(l[2]), static_cast<short>(l[2]));
+#if VELMORA_SIMD_SSE2
+  __m128i lLo, lHi;
+  simd::SpreadWeights(simd::Load4(l), lLo, lHi);
   const __m128i top = _mm_set1_epi16(255);
-  const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vt, zero), l01), 8),
-                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), _mm_sub_epi16(top, l01)), 8));
-  const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vt, zero), l23), 8),
-                                   _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), _mm_sub_epi16(top, l23)), 8));
-  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(colour, _mm_packus_epi16(lo, hi)));
+  const __m128i mixed =
+      simd::WeighSum(simd::Load4(t), simd::Load4(out), lLo, lHi, _mm_sub_epi16(top, lLo), _mm_sub_epi16(top, lHi));
+  simd::Store4(out, _mm_and_si128(mixed, _mm_set1_epi32(0x00FFFFFF)));
 #else
   for (int n = 0; n < 4; ++n) out[n] = BlendLevel(t[n], out[n], l[n]);
 #endif
@@ -187,19 +151,33 @@ struct LevelTable {
   int operator[](std::uint32_t v) const { return t[v & 0xFF]; }
 };
 
+// CopyDib with 64-bit coordinates as the effects work them out; an empty
+// rectangle draws nothing.
+inline void CopyArea(CDib* dst, std::int64_t x, std::int64_t y, CDib* src, std::int64_t sx, std::int64_t sy,
+                     std::int64_t w, std::int64_t h) {
+  if (w <= 0 || h <= 0) return;
+  CopyDib(dst, static_cast<int>(x), static_cast<int>(y), src, static_cast<int>(sx), static_cast<int>(sy),
+          static_cast<int>(w), static_cast<int>(h));
+}
+
+// The same rectangle of `to` copied into `dst`: a piece of the new picture revealed.
+inline void Reveal(CDib* dst, CDib* to, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  CopyArea(dst, x, y, to, x, y, w, h);
+}
+
 // The unscaled blit of a w x h source rectangle at (sx, sy) to (x, y): cut to the
 // destination, and nothing when the cut source rectangle leaves the source.
 struct BlitRect {
   int x, y, sx, sy, w, h;
 };
-bool ClipBlit(const View& dst, const View& src, BlitRect& r);
+bool ClipBlit(const SurfaceView& dst, const SurfaceView& src, BlitRect& r);
 
 // CopyDib over views: whole pixels.
-void CopyRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h);
+void CopyRect(const SurfaceView& dst, int x, int y, const SurfaceView& src, int sx, int sy, int w, int h);
 
 // StretchFadeDib at the source's own size: level (its low 16 bits) 0 draws
 // nothing, 1-255 blend (fourth byte 0), 256 and above copy.
-void BlendRect(const View& dst, int x, int y, const View& src, int sx, int sy, int w, int h, int level);
+void BlendRect(const SurfaceView& dst, int x, int y, const SurfaceView& src, int sx, int sy, int w, int h, int level);
 
 // A rectangle fill that stays inside the surface (the fill itself does not clip).
 void FillClipped(CDib* dst, int x, int y, int w, int h, std::uint32_t value);

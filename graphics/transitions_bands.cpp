@@ -13,13 +13,6 @@ void Squeeze(CDib* dst, std::int64_t x, std::int64_t y, std::int64_t dw, std::in
              static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h));
 }
 
-void Copy(CDib* dst, std::int64_t x, std::int64_t y, CDib* src, std::int64_t sx, std::int64_t sy,
-          std::int64_t w, std::int64_t h) {
-  if (w <= 0 || h <= 0) return;
-  CopyDib(dst, static_cast<int>(x), static_cast<int>(y), src, static_cast<int>(sx), static_cast<int>(sy),
-          static_cast<int>(w), static_cast<int>(h));
-}
-
 }  // namespace
 
 // The zoom-ins draw only once the zoomed picture is at least one pixel each way.
@@ -89,7 +82,7 @@ void DiagonalWipe(CDib* dst, CDib* to, int x, int y, int sx, int sy, int w, int 
       left = std::min(std::max<std::int64_t>(0, a + i - reach), a);
       right = std::min<std::int64_t>(std::max(a + i + reach - h, a), w);
     }
-    if (right > left) Copy(dst, x + left, y + i, to, sx + left, sy + i, right - left, 1);
+    if (right > left) trans::CopyArea(dst, x + left, y + i, to, sx + left, sy + i, right - left, 1);
   }
 }
 
@@ -150,10 +143,10 @@ int TransBlocksV(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, 
       trans::FillClipped(dst, x, y + top, static_cast<int>(bar), std::min(2, rows), 0xFFFFFFFFu);
       continue;
     }
-    Copy(dst, x, y + top, to, sx, sy + top, w, rows);
+    trans::CopyArea(dst, x, y + top, to, sx, sy + top, w, rows);
     const std::int64_t drop = (budget - 4 * std::int64_t{w}) / 4;
     const std::int64_t visible = std::min<std::int64_t>(rows, h - top - drop);
-    Copy(dst, x, y + top + drop, from, sx, sy + top, w, visible);
+    trans::CopyArea(dst, x, y + top + drop, from, sx, sy + top, w, visible);
   }
   return 0;
 }
@@ -176,8 +169,8 @@ int TransBlocksH(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, 
       continue;
     }
     const std::int64_t drop = (budget - 4 * std::int64_t{h}) / 4;
-    Copy(dst, x + left, y, to, sx + left, sy, cols, std::min<std::int64_t>(drop, h));
-    Copy(dst, x + left, y + drop, from, sx + left, sy, cols, std::min<std::int64_t>(h, h - drop));
+    trans::CopyArea(dst, x + left, y, to, sx + left, sy, cols, std::min<std::int64_t>(drop, h));
+    trans::CopyArea(dst, x + left, y + drop, from, sx + left, sy, cols, std::min<std::int64_t>(h, h - drop));
   }
   return 0;
 }

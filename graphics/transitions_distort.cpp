@@ -5,17 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/kernels_rows.h"
+#include "graphics/simd.h"
 #include "graphics/transition_common.h"
-
-#if VELMORA_KERNELS_AVX2
-#include <immintrin.h>
-#endif
 
 using trans::AreaClip;
 using trans::Channel;
 using trans::ClipArea;
-using trans::View;
+using trans::SurfaceView;
 using trans::ViewOf;
 using trans::WithColour;
 
@@ -36,7 +32,7 @@ inline std::int32_t Cos(const TransTables& t, std::int64_t k) { return t.cosine[
 // products cos x offset; the caller picks 32 bits only when none can overflow.
 template <typename Int>
 void SwirlRow(const std::int32_t* dist, const int* column, const std::int64_t* zoomed, const Int* cosByQ,
-              const Int* sinByQ, std::int64_t rmax, std::int64_t cx, std::int64_t cy, Int zy, const View& s,
+              const Int* sinByQ, std::int64_t rmax, std::int64_t cx, std::int64_t cy, Int zy, const SurfaceView& s,
               const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
   const std::uint64_t sw = static_cast<std::uint64_t>(s.width), sh = static_cast<std::uint64_t>(s.height);
   for (int j = j0; j < j1; ++j) {
@@ -49,22 +45,21 @@ void SwirlRow(const std::int32_t* dist, const int* column, const std::int64_t* z
     const bool inside = static_cast<std::uint64_t>(sx) < sw && static_cast<std::uint64_t>(sy) < sh;
     // an outside point reads the first pixel instead, and keeps its own
     const std::size_t at = inside ? static_cast<std::size_t>(sy) * sw + static_cast<std::size_t>(sx) : 0;
-    const std::uint32_t v = s.bits[at];
+    const std::uint32_t v = s.pixels[at];
     src[j] = inside ? v : out[j];
   }
 }
 
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
 // SwirlRow<std::int32_t> eight pixels at a time, for processors with AVX2; the
 // caller makes sure every sum and the pixel index of s fit 32 bits and that s
 // has pixels. Returns how many leading pixels of [j0, j1) it did. The turn of
 // a run of pixels is looked up first, their source points worked out together,
 // and only then read, so the reads of neighbouring pixels overlap.
-__attribute__((target("avx2"))) int SwirlRowAvx2(const std::int32_t* dist, const int* column,
-                                                 const std::int32_t* zoomed, const std::int32_t* cosByQ,
-                                                 const std::int32_t* sinByQ, std::int32_t rmax, std::int32_t cx,
-                                                 std::int32_t cy, std::int32_t zy, const View& s,
-                                                 const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
+VELMORA_AVX2 int SwirlRowAvx2(const std::int32_t* dist, const int* column, const std::int32_t* zoomed,
+                              const std::int32_t* cosByQ, const std::int32_t* sinByQ, std::int32_t rmax,
+                              std::int32_t cx, std::int32_t cy, std::int32_t zy, const SurfaceView& s,
+                              const std::uint32_t* out, std::uint32_t* src, int j0, int j1) {
   constexpr int kRun = 64;
   alignas(32) std::int32_t cs[kRun], sn[kRun], at[kRun], inside[kRun];
   alignas(32) std::uint32_t got[kRun];
@@ -96,12 +91,12 @@ __attribute__((target("avx2"))) int SwirlRowAvx2(const std::int32_t* dist, const
                          _mm256_and_si256(in, _mm256_add_epi32(_mm256_mullo_epi32(sy, vw), sx)));
       _mm256_store_si256(reinterpret_cast<__m256i*>(inside + e), in);
     }
-    for (int e = 0; e < n; ++e) got[e] = s.bits[at[e]];
+    for (int e = 0; e < n; ++e) got[e] = s.pixels[at[e]];
     for (int e = 0; e < n; e += 8) {
-      const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j + e));
+      const __m256i own = simd::Load8(out + j + e);
       const __m256i read = _mm256_load_si256(reinterpret_cast<const __m256i*>(got + e));
       const __m256i in = _mm256_load_si256(reinterpret_cast<const __m256i*>(inside + e));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(src + j + e), _mm256_blendv_epi8(own, read, in));
+      simd::Store8(src + j + e, _mm256_blendv_epi8(own, read, in));
     }
     j += n;
   }
@@ -114,12 +109,12 @@ __attribute__((target("avx2"))) int SwirlRowAvx2(const std::int32_t* dist, const
 // combine(out, src, j0, j1) gives the new pixels of a row from the gathered
 // ones, and must leave a pixel whose source is itself unchanged.
 template <typename Zoom, typename Combine>
-void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std::int64_t speed, Zoom zoom,
+void Swirl(const TransTables& t, const SurfaceView& d, const SurfaceView& s, int w, int h, std::int64_t speed, Zoom zoom,
            Combine combine) {
   const int cx = w / 2, cy = h / 2;
   const std::int64_t rmax = Distance(t, cy, cx);
   const AreaClip c = ClipArea(w, h, {{&d, 0, 0}});
-  if (c.Empty() || !s.bits) return;
+  if (c.Empty() || !s.pixels) return;
   // what depends on the column alone, worked out once per frame
   static std::vector<std::int64_t> zoomed;
   static std::vector<std::int32_t> zoomed32;
@@ -157,10 +152,10 @@ void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std
   }
   // 32-bit products when every cosine x offset fits
   const bool narrow = zmax <= 32767 && cmax <= 65536;
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
   // and eight at a time when the sums and the pixel index of s fit as well
   constexpr std::int64_t kLarge = std::int64_t{1} << 30;
-  const bool wide = narrow && kernel::HasAvx2() && w < kLarge && h < kLarge && rmax < kLarge && s.width > 0 &&
+  const bool wide = narrow && simd::HasAvx2() && w < kLarge && h < kLarge && rmax < kLarge && s.width > 0 &&
                     s.height > 0 && std::int64_t{s.width} * s.height < kLarge;
   if (wide) {
     zoomed32.resize(static_cast<std::size_t>(c.j1));
@@ -172,7 +167,7 @@ void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std
     const std::int64_t zy = zoom(dy);
     const std::int32_t* dist = t.distance[std::min<std::int64_t>(std::abs(dy), TransTables::kDistanceRows - 1)];
     if (narrow) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
       if (wide)
         j0 = SwirlRowAvx2(dist, column.data(), zoomed32.data(), cosByQ32.data(), sinByQ32.data(),
                           static_cast<std::int32_t>(rmax), cx, cy, static_cast<std::int32_t>(zy), s, out, src, j0, j1);
@@ -184,7 +179,7 @@ void Swirl(const TransTables& t, const View& d, const View& s, int w, int h, std
                              out, src, j0, j1);
     }
   };
-  if (d.bits == s.bits) {
+  if (d.pixels == s.pixels) {
     // turning a surface into itself: each pixel reads what the ones before it left
     for (int i = c.i0; i < c.i1; ++i) {
       std::uint32_t* out = d.Row(i);
@@ -238,12 +233,11 @@ inline std::int64_t Unzoomed(std::int64_t v) { return v; }
 
 int TransSwirlZoom(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                    int flag) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
   const std::int64_t p = progress;
-  const View d = ViewOf(dst);
+  const SurfaceView d = ViewOf(dst);
   if (flag == 0) {
     CopyDib(dst, x, y, to, x, y, w, h);
     Swirl(*t, d, ViewOf(from), w, h, 2 * p, [p](std::int64_t v) { return v * 256 / (256 - p); },
@@ -258,12 +252,11 @@ int TransSwirlZoom(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
 
 int TransSwirlFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                    int flag) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
   const std::uint32_t p = static_cast<std::uint32_t>(progress);
-  const View d = ViewOf(dst);
+  const SurfaceView d = ViewOf(dst);
   if (flag == 0) {
     // (dst * p + src * (256 - p)) >> 8
     CopyDib(dst, x, y, to, x, y, w, h);
@@ -279,8 +272,7 @@ int TransSwirlFade(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int 
 }
 
 int TransSwirlIn(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress <= 0) return 0;
-  if (progress >= 255) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h, 255)) return *end;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
   const std::uint32_t p = static_cast<std::uint32_t>(progress);
@@ -316,7 +308,7 @@ int ScatterBlocks(CDib* dst, CDib* laid, CDib* thrown, int x, int y, int w, int 
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
   CopyDib(dst, x, y, laid, x, y, w, h);
-  const View d = ViewOf(dst), s = ViewOf(thrown);
+  const SurfaceView d = ViewOf(dst), s = ViewOf(thrown);
   ForEachBlock(*t, w, h, 4, [&](int c, int r, std::int64_t dx, std::int64_t dy, std::int64_t dp, int bw, int bh) {
     const std::int64_t ux = dp >= 1 ? dx * 256 / dp : 0, uy = dp >= 1 ? dy * 256 / dp : 0;
     const std::int64_t rx = t->random[(10 * r + c) & 255], ry = t->random[(16 * r + c) & 255];
@@ -330,26 +322,23 @@ int ScatterBlocks(CDib* dst, CDib* laid, CDib* thrown, int x, int y, int w, int 
 
 int TransScatterIn(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                    int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const std::int64_t wh = std::int64_t{w} + h;
   return ScatterBlocks(dst, from, to, x, y, w, h, wh - ((wh * progress) >> 8), progress);
 }
 
 int TransScatterOut(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
                     int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const std::int64_t wh = std::int64_t{w} + h;
   return ScatterBlocks(dst, to, from, x, y, w, h, wh - (((256 - std::int64_t{progress}) * wh) >> 8), 255 - progress);
 }
 
 int TransScatterSpin(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
-  const View d = ViewOf(dst), s = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), s = ViewOf(to);
   const std::int64_t p = progress, wh = std::int64_t{w} + h;
   const std::int64_t turn = 512 - 2 * p;
   const std::int64_t g = wh - ((wh * p) >> 8);
@@ -370,7 +359,7 @@ namespace {
 int CosineRows(CDib* dst, CDib* to, int x, int y, int w, int h, int progress, int phase) {
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
-  const View d = ViewOf(dst), s = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), s = ViewOf(to);
   for (int i = 0; i < h; ++i) {
     const std::int64_t off = (Cos(*t, std::int64_t{i} + phase) * (255 - std::int64_t{progress}) * 2) >> 16;
     trans::CopyRect(d, static_cast<int>(x + off), y + i, s, 0, i, w, 1);
@@ -433,15 +422,15 @@ const std::vector<std::uint16_t>& RippleRadii() {
 
 }  // namespace
 
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
 // The displaced pixels of one ripple row, eight at a time, for processors with
 // AVX2; the caller makes sure the pixel index of s fits 32 bits. Every
 // numerator is below 4096 in size and every divisor at most 512, so a true
 // quotient lies at least 1/512 from the next whole number while the single
 // precision quotient is within 1/4096 of it: truncating it gives exactly the
 // integer quotient. Returns how many leading pixels of [k0, k1) it did.
-__attribute__((target("avx2"))) int RippleRowAvx2(const std::uint16_t* radius, const int* amount, int j, int k0,
-                                                  int k1, int maxX, int maxY, const View& s, std::uint32_t* moved,
+VELMORA_AVX2 int RippleRowAvx2(const std::uint16_t* radius, const int* amount, int j, int k0,
+                                                  int k1, int maxX, int maxY, const SurfaceView& s, std::uint32_t* moved,
                                                   std::int16_t* lift) {
   const __m256i vdy = _mm256_set1_epi32(j - 300), vj = _mm256_set1_epi32(j);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -468,7 +457,7 @@ __attribute__((target("avx2"))) int RippleRowAvx2(const std::uint16_t* radius, c
     const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(twice), _mm256_extracti128_si256(twice, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lift + k), packed);
   }
-  for (int e = k0; e < k8; ++e) moved[e] = s.bits[at8[e]];
+  for (int e = k0; e < k8; ++e) moved[e] = s.pixels[at8[e]];
   return k;
 }
 #endif
@@ -476,12 +465,11 @@ __attribute__((target("avx2"))) int RippleRowAvx2(const std::uint16_t* radius, c
 // Rings from the centre of the 800 x 600 screen, moving outward with progress;
 // the vertical part of each displacement also brightens or darkens the pixel.
 int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
-  if (progress <= 0) return 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const TransTables* t = EnsureTransTables();
   if (!t) return 0;
-  const View d = ViewOf(dst), s = ViewOf(to), f = ViewOf(from);
-  if (!s.bits) return 0;
+  const SurfaceView d = ViewOf(dst), s = ViewOf(to), f = ViewOf(from);
+  if (!s.pixels) return 0;
   const AreaClip c = ClipArea(800, 600, {{&d, 0, 0}, {&f, 0, 0}});
   const std::int64_t p = progress;
   int af[256], at[256];
@@ -516,8 +504,8 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
   static std::vector<std::int16_t> lift;
   moved.resize(800);
   lift.resize(800);
-#if VELMORA_KERNELS_AVX2
-  const bool wide = kernel::HasAvx2() && maxX >= 0 && maxY >= 0 &&
+#if VELMORA_SIMD_AVX2
+  const bool wide = simd::HasAvx2() && maxX >= 0 && maxY >= 0 &&
                     std::int64_t{s.width} * s.height < (std::int64_t{1} << 30);
 #endif
   for (int j = c.i0; j < c.i1; ++j) {
@@ -526,7 +514,7 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
     const std::uint32_t* old = f.Row(j);
     const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
     int k0 = c.j0;
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (wide) k0 = RippleRowAvx2(radius, amount, j, k0, c.j1, maxX, maxY, s, moved.data(), lift.data());
 #endif
     for (int k = k0; k < c.j1; ++k) {
@@ -540,30 +528,24 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
       lift[k] = static_cast<std::int16_t>(2 * oy);
     }
     int k = c.j0;
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
     // four pixels at a time: each scaled channel is at most 255 * 255 and their
     // sum at most 255, so 16-bit lanes hold every step; the signed pack clamps
     // the lifted sum to 0-255 as the pixel-wise form does
     const __m128i zero = _mm_setzero_si128();
     const __m128i kf = _mm_set1_epi16(static_cast<short>(256 - p)), kt = _mm_set1_epi16(static_cast<short>(p));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; k + 4 <= c.j1; k += 4) {
-      const __m128i ov = _mm_loadu_si128(reinterpret_cast<const __m128i*>(old + k));
-      const __m128i nv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&moved[k]));
-      const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+      const __m128i ov = simd::Load4(old + k), nv = simd::Load4(&moved[k]), keep = simd::Load4(out + k);
       const __m128i l4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lift[k]));
       const __m128i l2 = _mm_unpacklo_epi16(l4, l4);
       const __m128i lLo = _mm_unpacklo_epi32(l2, l2), lHi = _mm_unpackhi_epi32(l2, l2);
-      const __m128i lo = _mm_add_epi16(
-          _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(ov, zero), kf), 8),
-                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(nv, zero), kt), 8)),
-          lLo);
-      const __m128i hi = _mm_add_epi16(
-          _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(ov, zero), kf), 8),
-                        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(nv, zero), kt), 8)),
-          lHi);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
-                       _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(lo, hi)), _mm_and_si128(alpha, keep)));
+      const __m128i lo = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpacklo_epi8(ov, zero), kf),
+                                                     simd::MulShift(_mm_unpacklo_epi8(nv, zero), kt)),
+                                       lLo);
+      const __m128i hi = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpackhi_epi8(ov, zero), kf),
+                                                     simd::MulShift(_mm_unpackhi_epi8(nv, zero), kt)),
+                                       lHi);
+      simd::Store4(out + k, simd::KeepFourthByte(_mm_packus_epi16(lo, hi), keep));
     }
 #endif
     for (; k < c.j1; ++k) {

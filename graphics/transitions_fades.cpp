@@ -2,23 +2,26 @@
 // new picture colour by colour.
 #include <type_traits>
 
-#include "graphics/kernels_rows.h"
+#include "graphics/simd.h"
 #include "graphics/transition_common.h"
-
-#if VELMORA_KERNELS_AVX2
-#include <immintrin.h>
-#endif
 
 using trans::AreaClip;
 using trans::Channel;
 using trans::ClipArea;
 using trans::LevelTable;
-using trans::View;
+using trans::SurfaceView;
 using trans::ViewOf;
 using trans::ScaleColour;
 using trans::WithColour;
-#if defined(__SSE2__)
-using trans::LerpByLanes;
+#if VELMORA_SIMD_SSE2
+using simd::LerpByLanes;
+using simd::Load4;
+using simd::Store4;
+#endif
+#if VELMORA_SIMD_AVX2
+using simd::LerpByLanes8;
+using simd::Load8;
+using simd::Store8;
 #endif
 
 int TransCrossfade(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w, int h,
@@ -39,10 +42,9 @@ namespace {
 template <typename Mix>
 int InterlacedFade(CDib* dst, CDib* to, CDib* from, bool needsFrom, int x, int y, int sx, int sy,
                    int w, int h, int progress, Mix mix) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, sx, sy, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, sx, sy, w, h)) return *end;
   if (needsFrom && !from) return 0;
-  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
   const bool useFrom = needsFrom;
   const int first = to->parity;
   const int rows = (h + 1) / 2;
@@ -96,8 +98,8 @@ int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int
   if (progress <= 0) return 0;
   // beyond the end the new picture stays as it is at the end
   const std::uint32_t p = static_cast<std::uint32_t>(std::min(progress, 256));
-  const View d = ViewOf(dst), t = ViewOf(to);
-  const View f = from ? ViewOf(from) : d;
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to);
+  const SurfaceView f = from ? ViewOf(from) : d;
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, sx, sy}, {&f, x, y}});
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
@@ -116,7 +118,7 @@ int TransCrossfadeLut(CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int
 
 int TransFadeGrey(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h,
                   int progress, int) {
-  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from);
   const bool towardNew = progress >= 128;
   if (!towardNew && !from) return 0;
   const AreaClip c = towardNew ? ClipArea(w, h, {{&d, x, y}, {&t, x, y}})
@@ -188,16 +190,9 @@ void RampLine(CDib* dst, CDib* to, Ramp kind, int at, int y, int sy, int level) 
   }
 }
 
-bool WipeLimits(CDib* dst, CDib* to, int progress, int& result) {
-  if (progress <= 0) {
-    result = 0;
-    return true;
-  }
-  if (progress >= 255) {
-    result = CopyDib(dst, 0, 0, to, 0, 0, 800, 600) ? 1 : 0;
-    return true;
-  }
-  return false;
+// The soft wipes end one step early, on the whole screen.
+std::optional<int> WipeEnd(CDib* dst, CDib* to, int progress) {
+  return trans::AtEnd(progress, dst, to, 0, 0, 0, 0, 800, 600, 255);
 }
 
 }  // namespace
@@ -220,7 +215,7 @@ struct ColumnRamp {
 // (the columns of one run are independent; a column in both runs is blended
 // once by each, as it would be line by line).
 void DrawColumnRamp(CDib* dst, CDib* to, int y, int sy, const ColumnRamp& ramp) {
-  const View d = ViewOf(dst), t = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to);
   if (y != 0 || sy != 0 || d.width < 800 || d.height < 600 || t.width < 800 || t.height < 600) {
     for (int k = 0; k < ramp.count; ++k) {
       const ColumnSpan& s = ramp.span[k];
@@ -254,8 +249,7 @@ void DrawColumnRamp(CDib* dst, CDib* to, int y, int sy, const ColumnRamp& ramp) 
 }  // namespace
 
 int TransWipeLR(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
   ColumnRamp ramp;
   ramp.Add(a - 255, 256, 255, -1);  // column a - i at level i (columns past 800 are off the screen)
@@ -264,8 +258,7 @@ int TransWipeLR(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, i
 }
 
 int TransWipeRL(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int a = static_cast<std::uint16_t>(progress * 1056 >> 8);
   ColumnRamp ramp;
   ramp.Add(800 - a, 256, 0, 1);  // column 800 - a + i at level i
@@ -285,24 +278,21 @@ void DrawRowRamp(CDib* dst, CDib* to, int first, int step, int lines) {
 }  // namespace
 
 int TransWipeTB(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
   DrawRowRamp(dst, to, b, -1, 256);
   return 0;
 }
 
 int TransWipeBT(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int b = static_cast<std::uint16_t>(progress * 856 >> 8);
   DrawRowRamp(dst, to, 600 - b, 1, 256);
   return 0;
 }
 
 int TransWipeOutH(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int a = progress * 1056 >> 9;
   // columns 400 - a + i and 400 + a - i at level i, for i up to a
   const int lines = std::min(256, a + 1);
@@ -316,8 +306,7 @@ int TransWipeOutH(CDib* dst, CDib* to, CDib*, int, int y, int, int sy, int, int,
 }
 
 int TransWipeOutV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
-  int result;
-  if (WipeLimits(dst, to, progress, result)) return result;
+  if (const auto end = WipeEnd(dst, to, progress)) return *end;
   const int a = static_cast<std::uint16_t>(progress * 856 >> 9);
   for (int i = 0; i < 256 && i <= a; ++i) {
     RampLine(dst, to, Ramp::Row, 300 - a + i, 0, 0, i);
@@ -330,39 +319,12 @@ int TransWipeOutV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int 
 // brightest changing first. Without a rule picture there is nothing to order by.
 namespace {
 
-#if defined(__SSE2__)
-inline __m128i Load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void Store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-#endif
-
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
 // Eight pixels at a time where the processor has AVX2: the same sums lane for
-// lane (unpacking and packing stay within each 128-bit half, so the weights
-// line up with their pixels). Each returns the first column it left undone.
-#define RULE_AVX2 __attribute__((target("avx2")))
-
-RULE_AVX2 inline __m256i Load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-RULE_AVX2 inline void Store8(std::uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-
-RULE_AVX2 inline __m256i LerpByLanes8(__m256i a, __m256i b, __m256i k, __m256i keep) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i kk = _mm256_or_si256(k, _mm256_slli_epi32(k, 16));
-  const __m256i k01 = _mm256_unpacklo_epi32(kk, kk), k23 = _mm256_unpackhi_epi32(kk, kk);
-  const __m256i full = _mm256_set1_epi16(256);
-  const __m256i lo = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, k01)),
-                       _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), k01)),
-      8);
-  const __m256i hi = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, k23)),
-                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), k23)),
-      8);
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  return _mm256_or_si256(_mm256_andnot_si256(alpha, _mm256_packus_epi16(lo, hi)), _mm256_and_si256(alpha, keep));
-}
+// lane. Each returns the first column it left undone.
 
 // The hard rule for progress 0-255, its level worked out in lanes.
-RULE_AVX2 int HardRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
+VELMORA_AVX2 int HardRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
                               int j, int end, int progress, int pp) {
   const __m256i low = _mm256_set1_epi32(0xFF), p16 = _mm256_set1_epi32(progress), pp16 = _mm256_set1_epi32(pp);
   const __m256i full = _mm256_set1_epi32(256), zero = _mm256_setzero_si256();
@@ -379,7 +341,7 @@ RULE_AVX2 int HardRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const st
 }
 
 // The soft rule; offset is reach - 256 cut to -256..256.
-RULE_AVX2 int SoftRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
+VELMORA_AVX2 int SoftRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const std::uint32_t* f, const std::uint32_t* m,
                               int j, int end, int offset) {
   const __m256i low = _mm256_set1_epi32(0xFF), zero = _mm256_setzero_si256();
   const __m256i off = _mm256_set1_epi32(offset & 0xFFFF);
@@ -399,14 +361,14 @@ RULE_AVX2 int SoftRuleRowAvx2(std::uint32_t* d, const std::uint32_t* t, const st
 int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h, int progress,
               int) {
   if (!g_TransMask || !from) return 0;
-  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
   // the progress term is (p * p) >> 8, worked out rather than looked up, so any
   // progress is safe: from 256 on every pixel is the new picture's
   const std::int64_t pp = (std::int64_t{progress} * progress) >> 8;
   std::int64_t level[256];
   for (int v = 0; v < 256; ++v) level[v] = ((v * std::int64_t{progress}) >> 8) + pp;
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
   // the weight is the level cut to 0-256: 0 keeps the pixel as it was, 256 takes
   // the whole pixel of `to`, anything between mixes. Inside 0-255 the level is
   // worked out in 16-bit lanes (v * p stays below 65536); elsewhere it is read
@@ -418,8 +380,8 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
   const __m128i pp16 = _mm_set1_epi32(static_cast<int>(pp & 0xFFFF)), full = _mm_set1_epi32(256);
   const __m128i zero = _mm_setzero_si128();
 #endif
-#if VELMORA_KERNELS_AVX2
-  const bool avx2 = kernel::HasAvx2();
+#if VELMORA_SIMD_AVX2
+  const bool avx2 = simd::HasAvx2();
 #endif
   // one pass over the rows, with the weights in lanes or from the table
   const auto draw = [&](auto inLanesTag) {
@@ -431,12 +393,12 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
       const std::uint32_t* frow = f.Row(y + i) + x;
       const std::uint32_t* mrow = m.Row(y + i) + x;
       int j = c.j0;
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
       if constexpr (kInLanes) {
         if (avx2) j = HardRuleRowAvx2(drow, trow, frow, mrow, j, c.j1, progress, static_cast<int>(pp));
       }
 #endif
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
       for (; j + 4 <= c.j1; j += 4) {
         __m128i k;
         if constexpr (kInLanes) {
@@ -466,7 +428,7 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
       }
     }
   };
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
   if (inLanes) {
     draw(std::true_type{});
     return 0;
@@ -479,7 +441,7 @@ int TransMask(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, in
 int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, int h,
                   int progress, int) {
   if (!g_TransMask || !from) return 0;
-  const View d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to), f = ViewOf(from), m = ViewOf(g_TransMask);
   const AreaClip c = ClipArea(w, h, {{&d, x, y}, {&t, x, y}, {&f, x, y}, {&m, x, y}});
   const std::int64_t reach = std::int64_t{progress} * 320 / 256;
   std::uint32_t edge[256];
@@ -487,7 +449,7 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
     const int l = 256 - v;
     edge[v] = reach <= l ? 0 : reach >= l + 64 ? 255 : static_cast<std::uint32_t>(4 * (reach - l));
   }
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
   // the same edge in lanes: min(255, 4 * clamp(v + reach - 256, 0, 64)); the
   // offset is cut to -256..256 first, past which every pixel is 0 or 255 alike
   const __m128i low = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
@@ -495,8 +457,8 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
   const __m128i offset = _mm_set1_epi32(cut & 0xFFFF);
   const __m128i span = _mm_set1_epi32(64), top = _mm_set1_epi32(255);
 #endif
-#if VELMORA_KERNELS_AVX2
-  const bool avx2 = kernel::HasAvx2();
+#if VELMORA_SIMD_AVX2
+  const bool avx2 = simd::HasAvx2();
 #endif
   for (int i = c.i0; i < c.i1; ++i) {
     std::uint32_t* drow = d.Row(y + i) + x;
@@ -504,10 +466,10 @@ int TransMaskSoft(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w
     const std::uint32_t* frow = f.Row(y + i) + x;
     const std::uint32_t* mrow = m.Row(y + i) + x;
     int j = c.j0;
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
     if (avx2) j = SoftRuleRowAvx2(drow, trow, frow, mrow, j, c.j1, cut);
 #endif
-#if defined(__SSE2__)
+#if VELMORA_SIMD_SSE2
     for (; j + 4 <= c.j1; j += 4) {
       const __m128i v = _mm_and_si128(Load4(mrow + j), low);
       // signed 16-bit lanes; the upper half of each 32-bit lane ends at zero

@@ -6,7 +6,7 @@
 
 using trans::AreaClip;
 using trans::ClipArea;
-using trans::View;
+using trans::SurfaceView;
 using trans::ViewOf;
 
 namespace {
@@ -22,16 +22,14 @@ int Jitter(CDib* dst, CDib* to, int x, int y, int w, int h, int amplitude) {
 }  // namespace
 
 int TransJitterIn(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   // the tables reseed the generator when they are first built, before the first row
   EnsureTransTables();
   return Jitter(dst, to, x, y, w, h, 256 - progress);
 }
 
 int TransJitterOut(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   return Jitter(dst, to, x, y, w, h, progress);
 }
 
@@ -49,7 +47,7 @@ int RandomLines(CDib* dst, CDib* to, int progress, Lines kind) {
     unit[i] = static_cast<int>(product % 10u) + 16;
   }
   const int k = static_cast<std::int16_t>(((5 * std::int64_t{progress}) >> 5) + 1);
-  const View d = ViewOf(dst), t = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to);
   if (!rows && d.width >= 800 && d.height >= 600 && t.width >= 800 && t.height >= 600) {
     // the same column copies walked row by row, for speed
     for (int r = 0; r < 600; ++r) {
@@ -96,7 +94,7 @@ namespace {
 int Mosaic(CDib* dst, CDib* to, int w, int h, std::int64_t n) {
   // a progress outside the range gives no usable block size: keep it at least 1
   const int size = static_cast<int>(std::clamp<std::int64_t>(n, 1, 1 << 20));
-  const View d = ViewOf(dst), t = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to);
   const AreaClip c = ClipArea(w, h, {{&d, 0, 0}, {&t, 0, 0}});
   if (c.Empty()) return 0;
   for (int by = 0; by < c.i1; by += size) {
@@ -130,7 +128,7 @@ int TransDither(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int pr
   // the level table covers 0-255: below it nothing is drawn, beyond it every pixel
   if (progress < 0) return 0;
   const std::uint16_t level = kDitherLevels[std::min(progress / 32, 7)];
-  const View d = ViewOf(dst), t = ViewOf(to);
+  const SurfaceView d = ViewOf(dst), t = ViewOf(to);
   const AreaClip c = ClipArea(800, 600, {{&d, 0, 0}, {&t, 0, 0}});
   for (int r = c.i0; r < c.i1; ++r) {
     const std::uint16_t rowLevel = level & kDitherRows[r & 3];

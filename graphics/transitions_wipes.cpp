@@ -7,20 +7,14 @@
 
 namespace {
 
-// The same rectangle of `to` into `dst`.
-inline void Reveal(CDib* dst, CDib* to, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
-  if (w <= 0 || h <= 0) return;
-  CopyDib(dst, static_cast<int>(x), static_cast<int>(y), to, static_cast<int>(x), static_cast<int>(y),
-          static_cast<int>(w), static_cast<int>(h));
-}
+using trans::Reveal;
 
 inline int StripWidth(int n, int k) { return std::min(20, n - k); }
 
 }  // namespace
 
 int TransCircle(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h, int progress, int) {
-  if (progress <= 0) return 0;
-  if (progress >= 256) return CopyDib(dst, x, y, to, x, y, w, h) ? 1 : 0;
+  if (const auto end = trans::AtEnd(progress, dst, to, x, y, x, y, w, h)) return *end;
   const std::int64_t d = std::int64_t{progress} * (std::int64_t{w} + h) >> 8;
   const std::int64_t halfW = w >> 1, halfH = h >> 1;
   for (std::int64_t i = halfH - (d >> 1); i <= halfH + (d >> 1) - 1; ++i) {
@@ -36,32 +30,49 @@ int TransCircle(CDib* dst, CDib* to, CDib*, int x, int y, int, int, int w, int h
   return 0;
 }
 
-int TransBlindsLR(CDib* dst, CDib* to, CDib* from, int, int, int, int, int, int, int progress, int) {
+namespace {
+
+enum class Blinds { LeftToRight, RightToLeft, TopToBottom, BottomToTop };
+
+// The old picture laid whole, then the new one's 20-pixel strips opening in
+// the given direction, strip k min(20, n - k) wide, from strip firstStrip on.
+void DrawBlinds(CDib* dst, CDib* to, CDib* from, int progress, Blinds kind, int firstStrip) {
   CopyDib(dst, 0, 0, from, 0, 0, 800, 600);
   const int n = static_cast<int>(std::int64_t{progress} * 60 / 256);
-  for (int k = 0; k < 40; ++k) Reveal(dst, to, 20 * k, 0, StripWidth(n, k), 600);
+  const bool columns = kind == Blinds::LeftToRight || kind == Blinds::RightToLeft;
+  const bool forward = kind == Blinds::LeftToRight || kind == Blinds::TopToBottom;
+  const int strips = columns ? 40 : 30;
+  const int last = 20 * (strips - 1);  // where the last strip starts
+  for (int k = firstStrip; k < strips; ++k) {
+    const int at = forward ? 20 * k : last - 20 * k;
+    if (columns) {
+      Reveal(dst, to, at, 0, StripWidth(n, k), 600);
+    } else {
+      Reveal(dst, to, 0, at, 800, StripWidth(n, k));
+    }
+  }
+}
+
+}  // namespace
+
+int TransBlindsLR(CDib* dst, CDib* to, CDib* from, int, int, int, int, int, int, int progress, int) {
+  DrawBlinds(dst, to, from, progress, Blinds::LeftToRight, 0);
   return 0;
 }
 
 int TransBlindsRL(CDib* dst, CDib* to, CDib* from, int, int, int, int, int, int, int progress, int) {
-  CopyDib(dst, 0, 0, from, 0, 0, 800, 600);
-  const int n = static_cast<int>(std::int64_t{progress} * 60 / 256);
-  for (int k = 0; k < 40; ++k) Reveal(dst, to, 780 - 20 * k, 0, StripWidth(n, k), 600);
+  DrawBlinds(dst, to, from, progress, Blinds::RightToLeft, 0);
   return 0;
 }
 
 // In the two vertical blinds x names the first strip that opens; earlier strips keep `from`.
 int TransBlindsTB(CDib* dst, CDib* to, CDib* from, int x, int, int, int, int, int, int progress, int) {
-  CopyDib(dst, 0, 0, from, 0, 0, 800, 600);
-  const int n = static_cast<int>(std::int64_t{progress} * 60 / 256);
-  for (int k = std::max(x, 0); k < 30; ++k) Reveal(dst, to, 0, 20 * k, 800, StripWidth(n, k));
+  DrawBlinds(dst, to, from, progress, Blinds::TopToBottom, std::max(x, 0));
   return 0;
 }
 
 int TransBlindsBT(CDib* dst, CDib* to, CDib* from, int x, int, int, int, int, int, int progress, int) {
-  CopyDib(dst, 0, 0, from, 0, 0, 800, 600);
-  const int n = static_cast<int>(std::int64_t{progress} * 60 / 256);
-  for (int k = std::max(x, 0); k < 30; ++k) Reveal(dst, to, 0, 580 - 20 * k, 800, StripWidth(n, k));
+  DrawBlinds(dst, to, from, progress, Blinds::BottomToTop, std::max(x, 0));
   return 0;
 }
 
@@ -110,7 +121,7 @@ int TransStretchV(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int 
 
 int TransStretchH(CDib* dst, CDib* to, CDib*, int, int, int, int, int, int, int progress, int) {
   const int c = static_cast<std::int16_t>(std::int64_t{progress} * 799 >> 8);
-  const trans::View d = trans::ViewOf(dst), t = trans::ViewOf(to);
+  const trans::SurfaceView d = trans::ViewOf(dst), t = trans::ViewOf(to);
   if (d.width < 800 || d.height < 600 || t.width < 800 || t.height < 600) {
     // column by column, each copy cut to the surfaces
     for (int i = 0; i < 800; ++i) CopyDib(dst, i, 0, to, i < c ? c : i, 0, 1, 600);

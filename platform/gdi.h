@@ -4,6 +4,7 @@
 // 32-bit bitmaps and into the window's framebuffer, clipped to both.
 #pragma once
 
+#include "platform/surface_view.h"
 #include "platform/types.h"
 
 struct BITMAPINFOHEADER {
@@ -76,11 +77,7 @@ namespace platform {
 
 // Where a window DC's pixels go: the window's persistent 800x600 framebuffer.
 // The window layer registers this; without it window DCs draw nothing.
-struct FramebufferView {
-  std::uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-};
+using FramebufferView = SurfaceView;
 using WindowFramebufferFn = FramebufferView (*)(HWND window);
 void SetWindowFramebufferProvider(WindowFramebufferFn fn);
 FramebufferView WindowFramebuffer(HWND window);

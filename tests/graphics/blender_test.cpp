@@ -227,15 +227,15 @@ TEST(Blender, WideRowsFollowThePixelRules) {
   };
   auto ch = [](std::uint32_t p, int c) { return (p >> (8 * c)) & 0xFFu; };
   CBlender blender;
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
   // the eight-pixel forms, then the four-pixel ones
   for (bool avx2 : {true, false})
 #else
   for (bool avx2 : {false})
 #endif
   for (int level : {1, 128, 255, 256, 300, 65535}) {
-#if VELMORA_KERNELS_AVX2
-    kernel::g_UseAvx2 = avx2;
+#if VELMORA_SIMD_AVX2
+    simd::g_UseAvx2 = avx2;
 #endif
     auto src = MakePattern(37, 3, random);
     auto base = MakePattern(37, 3, random);
@@ -262,7 +262,7 @@ TEST(Blender, WideRowsFollowThePixelRules) {
         ASSERT_EQ(frame->GetPixel(x, y), f) << "BlendAlpha at " << x << "," << y << " avx2 " << avx2;
       }
   }
-#if VELMORA_KERNELS_AVX2
-  kernel::g_UseAvx2 = true;
+#if VELMORA_SIMD_AVX2
+  simd::g_UseAvx2 = true;
 #endif
 }

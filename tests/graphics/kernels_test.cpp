@@ -231,11 +231,11 @@ void CheckRowLoops() {
 
 TEST(Kernels, RowLoopsMatchThePixelArithmetic) {
   CheckRowLoops();
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
   // and the four-pixel forms where the eight-pixel ones would run
-  kernel::g_UseAvx2 = false;
+  simd::g_UseAvx2 = false;
   CheckRowLoops();
-  kernel::g_UseAvx2 = true;
+  simd::g_UseAvx2 = true;
 #endif
 }
 

@@ -70,10 +70,10 @@ void CheckCrossFades() {
 
 TEST(WideRows, CrossFadeIsTheBlendOfToOverFrom) {
   CheckCrossFades();
-#if VELMORA_KERNELS_AVX2
-  kernel::g_UseAvx2 = false;
+#if VELMORA_SIMD_AVX2
+  simd::g_UseAvx2 = false;
   CheckCrossFades();
-  kernel::g_UseAvx2 = true;
+  simd::g_UseAvx2 = true;
 #endif
 }
 

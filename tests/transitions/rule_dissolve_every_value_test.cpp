@@ -36,13 +36,13 @@ constexpr int kW = 262, kH = 3;
 // Runs a check with the eight-pixel forms, then without them.
 template <typename Check>
 void WithEachWidth(Check check) {
-#if VELMORA_KERNELS_AVX2
+#if VELMORA_SIMD_AVX2
   for (bool avx2 : {true, false}) {
-    kernel::g_UseAvx2 = avx2;
+    simd::g_UseAvx2 = avx2;
     SCOPED_TRACE(avx2 ? "eight at a time" : "four at a time");
     check();
   }
-  kernel::g_UseAvx2 = true;
+  simd::g_UseAvx2 = true;
 #else
   check();
 #endif
