@@ -2,8 +2,9 @@
 #include "shell/cpu_info.h"
 #include "shell/winmain.h"
 
-// The processor is identified once before the program starts (about 500 ms with
-// a time-stamp counter); only the executable does this, never the tests.
+// The processor is identified once before the program starts (its clock is
+// measured meanwhile on a thread of its own); only the executable does this,
+// never the tests.
 CCpuInfo g_CpuInfo;
 
 int main(int argc, char** argv) { return RunWinMain(argc, argv); }

@@ -11,8 +11,7 @@ CDibLoadQueue::CDibLoadQueue() {
       std::lock_guard<std::mutex> g(lock_);
       workerId_ = std::this_thread::get_id();
     }
-    std::this_thread::yield();
-    Run();
+    CDibLoadQueue::Run();
   });
 }
 
@@ -23,34 +22,39 @@ CDibLoadQueue::~CDibLoadQueue() {
   requests_.clear();
 }
 
+void CDibLoadQueue::SetRunning(bool on) {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    running_.store(on);
+  }
+  wake_.notify_all();
+}
+
+void CDibLoadQueue::Stop() { SetRunning(false); }
+
 void CDibLoadQueue::Run() {
-  while (running_.load()) {
-    Request req{nullptr, {}, 0};
-    bool have = false;
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      // checked again under the lock: nothing is taken once the queue was stopped
-      if (running_.load() && !requests_.empty()) {
-        req = std::move(requests_.front());
-        requests_.pop_front();
-        ++loading_;
-        have = true;
-      }
-    }
-    if (have) {
-      req.target->Load(req.name, req.param);
-      std::lock_guard<std::mutex> g(lock_);
-      --loading_;
-    }
-    std::this_thread::yield();
-    if (!have) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning a core
+  std::unique_lock<std::mutex> g(lock_);
+  for (;;) {
+    wake_.wait(g, [this] { return !running_.load() || !requests_.empty(); });
+    // nothing is taken once the queue was stopped
+    if (!running_.load()) return;
+    Request req = std::move(requests_.front());
+    requests_.pop_front();
+    ++loading_;
+    g.unlock();
+    req.target->Load(req.name, req.param);
+    g.lock();
+    --loading_;
   }
 }
 
 int CDibLoadQueue::Enqueue(CDib* target, const std::string& name, int param) {
   if (!target) return 1;
-  std::lock_guard<std::mutex> g(lock_);
-  requests_.push_back(Request{target, name, param});
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    requests_.push_back(Request{target, name, param});
+  }
+  wake_.notify_one();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -19,9 +20,12 @@ class CDibLoadQueue {
   CDibLoadQueue& operator=(const CDibLoadQueue&) = delete;
 
   virtual bool IsRunning() const { return running_.load(); }
-  virtual void SetRunning(bool on) { running_.store(on); }
-  virtual void Stop() { running_.store(false); }
-  // The worker's loop: loads the oldest request, if any, then yields.
+  virtual void SetRunning(bool on);
+  virtual void Stop();
+  // The worker's loop: loads the oldest request, and sleeps while there is
+  // none, until a request comes or the queue is stopped. The worker thread runs
+  // this class's own loop, never an override: it starts while a derived part may
+  // still be under construction.
   virtual void Run();
 
   // 1 without queuing when target is null, else 0. A surface being loaded
@@ -39,6 +43,7 @@ class CDibLoadQueue {
     int param;
   };
   mutable std::mutex lock_;
+  std::condition_variable wake_;  // a request came, or the queue was stopped
   std::deque<Request> requests_;
   int loading_ = 0;
   std::thread::id workerId_;

@@ -49,7 +49,7 @@ class TimerService {
     // From inside its own callback the running call just finishes; from any
     // other thread wait until it has, also when the callback killed its timer
     // itself a moment ago.
-    idle_.wait(lock, [&] { return running_ != id || runningThread_ == std::this_thread::get_id(); });
+    idle_.wait(lock, [&] { return !RunningElsewhere(id); });
     return found ? TIMERR_NOERROR : MMSYSERR_INVALPARAM;
   }
 
@@ -93,15 +93,24 @@ class TimerService {
     } else {
       timers_.erase(it);
     }
-    running_ = id;
-    runningThread_ = std::this_thread::get_id();
+    // several threads can be in callbacks at once (the timer thread, and
+    // every thread that pumps): each call is counted until it returns
+    const auto call = running_.insert({id, std::this_thread::get_id()});
     lock.unlock();
     callback(id, 0, user, 0, 0);
     lock.lock();
-    running_ = 0;
-    runningThread_ = std::thread::id();
+    running_.erase(call);
     idle_.notify_all();
     return true;
+  }
+
+  // A callback of the timer is running on a thread other than this one.
+  bool RunningElsewhere(UINT id) const {
+    const auto [first, last] = running_.equal_range(id);
+    for (auto it = first; it != last; ++it) {
+      if (it->second != std::this_thread::get_id()) return true;
+    }
+    return false;
   }
 
   void Run() {
@@ -139,8 +148,7 @@ class TimerService {
   std::map<UINT, Timer> timers_;
   UINT nextId_ = 1;
   bool started_ = false;
-  UINT running_ = 0;
-  std::thread::id runningThread_;
+  std::multimap<UINT, std::thread::id> running_;  // the callbacks running now
 };
 
 TimerService& Service() {

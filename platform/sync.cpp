@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -17,9 +18,11 @@ struct EventObject {
   bool manualReset = false;
   bool signaled = false;
   bool closed = false;
-  int waiters = 0;
-  // Waiters released by a pulse that have not yet seen it.
-  int pulses = 0;
+  // The waits on this event now, by the ticket each took when it began, and
+  // those of them a pulse has released that have not yet returned. A pulse
+  // releases only waits that were there when it came.
+  std::set<std::uint64_t> waiting;
+  std::set<std::uint64_t> released;
 };
 
 struct EventTable {
@@ -27,6 +30,7 @@ struct EventTable {
   std::condition_variable changed;
   std::unordered_map<std::uintptr_t, std::shared_ptr<EventObject>> events;
   std::uintptr_t nextId = 1;
+  std::uint64_t nextTicket = 1;
 };
 
 EventTable& Events() {
@@ -52,7 +56,7 @@ bool WaitForEventIdle(HEVENT event, DWORD ms) {
   std::shared_ptr<EventObject> e = Find(t, event);
   if (!e) return false;
   return t.changed.wait_for(lock, std::chrono::milliseconds(ms),
-                            [&] { return e->closed || (!e->signaled && e->waiters > 0 && e->pulses == 0); }) &&
+                            [&] { return e->closed || (!e->signaled && !e->waiting.empty() && e->released.empty()); }) &&
          !e->closed;
 }
 
@@ -113,7 +117,14 @@ BOOL PulseEvent(HEVENT event) {
     std::shared_ptr<EventObject> e = platform::Find(t, event);
     if (!e) return FALSE;
     e->signaled = false;
-    if (e->waiters > 0) e->pulses = e->manualReset ? e->waiters : 1;
+    if (e->manualReset) {
+      e->released.insert(e->waiting.begin(), e->waiting.end());
+    } else {
+      // the longest waiting of those not yet released
+      for (std::uint64_t ticket : e->waiting) {
+        if (e->released.insert(ticket).second) break;
+      }
+    }
   }
   t.changed.notify_all();
   return TRUE;
@@ -143,7 +154,8 @@ DWORD WaitForMultipleObjects(DWORD count, const HEVENT* events, BOOL waitAll, DW
     objs[i] = platform::Find(t, events[i]);
     if (!objs[i]) return WAIT_FAILED;
   }
-  // Takes a signal (or a pulse meant for a waiter) from the first event that has one.
+  const std::uint64_t ticket = t.nextTicket++;
+  // Takes a signal (or a pulse that released this wait) from the first event that has one.
   auto take = [&](DWORD& index) {
     for (DWORD i = 0; i < count; ++i) {
       EventObject& e = *objs[i];
@@ -151,8 +163,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HEVENT* events, BOOL waitAll, DW
         index = WAIT_FAILED;
         return true;
       }
-      if (e.pulses > 0) {
-        --e.pulses;
+      if (e.released.erase(ticket) > 0) {
         index = i;
         return true;
       }
@@ -167,7 +178,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HEVENT* events, BOOL waitAll, DW
   DWORD index = 0;
   if (take(index)) return index == WAIT_FAILED ? WAIT_FAILED : WAIT_OBJECT_0 + index;
   if (ms == 0) return WAIT_TIMEOUT;
-  for (DWORD i = 0; i < count; ++i) ++objs[i]->waiters;
+  for (DWORD i = 0; i < count; ++i) objs[i]->waiting.insert(ticket);
   t.changed.notify_all();  // a thread may be waiting for this one to go idle
   bool done;
   if (ms == INFINITE) {
@@ -176,9 +187,10 @@ DWORD WaitForMultipleObjects(DWORD count, const HEVENT* events, BOOL waitAll, DW
   } else {
     done = t.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return take(index); });
   }
+  // a release by an event other than the one that ended the wait is dropped
   for (DWORD i = 0; i < count; ++i) {
-    --objs[i]->waiters;
-    if (objs[i]->waiters < objs[i]->pulses) objs[i]->pulses = objs[i]->waiters;
+    objs[i]->waiting.erase(ticket);
+    objs[i]->released.erase(ticket);
   }
   lock.unlock();
   t.changed.notify_all();

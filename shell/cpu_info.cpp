@@ -5,9 +5,11 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "platform/file.h"
@@ -23,6 +25,28 @@
 namespace {
 
 CpuInfoResults g_results;
+
+// The host's clock is measured on a thread of its own, off the start-up path;
+// a reader of the results waits for a measurement still under way.
+struct ClockMeasurement {
+  std::mutex mutex;
+  std::condition_variable done;
+  bool running = false;
+};
+
+ClockMeasurement& Measurement() {
+  static ClockMeasurement* m = new ClockMeasurement;  // its thread may outlive the statics
+  return *m;
+}
+
+void WaitForClock() {
+  ClockMeasurement& m = Measurement();
+  std::unique_lock<std::mutex> lock(m.mutex);
+  m.done.wait(lock, [&] { return !m.running; });
+}
+
+// Time-stamp ticks over 500 ms in megahertz.
+int ClockMHz(std::uint32_t t0, std::uint32_t t1) { return static_cast<int>(static_cast<double>(t1 - t0) * 0.000002); }
 
 // The processor this program runs on.
 class HostCpu : public CpuidSource {
@@ -62,14 +86,15 @@ const char* Has(int v) { return v ? "\x97\x4c" : "\x96\xb3"; }  // "有" / "無"
 
 }  // namespace
 
-const CpuInfoResults& CpuInfo() { return g_results; }
-
-void DetectCpu() {
-  HostCpu cpu;
-  DetectCpu(cpu);
+const CpuInfoResults& CpuInfo() {
+  WaitForClock();
+  return g_results;
 }
 
-void DetectCpu(CpuidSource& cpu) {
+namespace {
+
+// Everything but the clock.
+void Identify(CpuidSource& cpu) {
   g_results = CpuInfoResults{};
   CpuInfoResults& c = g_results;
   c.cpuid = cpu.Available() ? 1 : 0;
@@ -111,13 +136,50 @@ void DetectCpu(CpuidSource& cpu) {
       std::memcpy(c.brand + i * 16, r, 16);
     }
   }
-  if (c.tsc) {
-    std::uint32_t t0 = cpu.TimeStamp();
-    DWORD start = timeGetTime();
+}
+
+}  // namespace
+
+void DetectCpu() {
+  WaitForClock();
+  HostCpu cpu;
+  Identify(cpu);
+  if (!g_results.tsc) return;
+  ClockMeasurement& m = Measurement();
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.running = true;
+  }
+  try {
+    std::thread([&m] {
+      HostCpu host;
+      const std::uint32_t t0 = host.TimeStamp();
+      // 500 ms of the real millisecond clock, slept rather than spun
+      std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+      const std::uint32_t t1 = host.TimeStamp();
+      {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        g_results.clockMHz = ClockMHz(t0, t1);
+        m.running = false;
+      }
+      m.done.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    // no thread to be had: the clock stays unknown (0)
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.running = false;
+  }
+}
+
+void DetectCpu(CpuidSource& cpu) {
+  WaitForClock();
+  Identify(cpu);
+  if (g_results.tsc) {
+    const std::uint32_t t0 = cpu.TimeStamp();
+    const DWORD start = timeGetTime();
     while (timeGetTime() - start < 500) {
     }
-    std::uint32_t t1 = cpu.TimeStamp();
-    c.clockMHz = static_cast<int>(static_cast<double>(t1 - t0) * 0.000002);
+    g_results.clockMHz = ClockMHz(t0, cpu.TimeStamp());
   }
 }
 

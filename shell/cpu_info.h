@@ -36,10 +36,13 @@ class CpuidSource {
   virtual std::uint32_t TimeStamp() = 0;
 };
 
-// Fills the results (zero until it runs). With TSC it measures the clock over
-// 500 ms of the millisecond clock.
+// Fills the results (zero until it runs). With TSC the clock is measured over
+// 500 ms of the millisecond clock: for the host processor on a thread of its
+// own, so the caller (the start-up) goes on at once; for a given source on the
+// caller's thread and the platform clock.
 void DetectCpu();
 void DetectCpu(CpuidSource& cpu);
+// The results; waits for a clock measurement still under way.
 const CpuInfoResults& CpuInfo();
 // The multi-line processor and system report (CP932 text).
 std::string GetCpuReport();

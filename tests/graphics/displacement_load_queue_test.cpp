@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "graphics/dib.h"
@@ -91,4 +95,63 @@ TEST(DibLoadQueue, LoadsOnItsWorkerAndStops) {
     queue.Enqueue(&c, "bmp\\q.bmp", 0);
   }
   EXPECT_EQ(c.GetState(), DIBSTATE_NEW);
+}
+
+namespace {
+
+// Voluntary context switches of every thread of this process so far: a thread
+// that polls adds one each time it sleeps.
+long long ContextSwitches() {
+  long long total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    const std::string key = "voluntary_ctxt_switches:";
+    while (std::getline(status, line)) {
+      if (line.rfind(key, 0) == 0) total += std::stoll(line.substr(key.size()));
+    }
+  }
+  return total;
+}
+
+class CountingQueue : public CDibLoadQueue {
+ public:
+  void Run() override { overrideRan = true; }
+  std::atomic<bool> overrideRan{false};
+};
+
+// Waits until the queue's worker has started (it has an id by then).
+void WaitForWorker(const CDibLoadQueue& queue) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (queue.WorkerId() == std::thread::id() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+TEST(DibLoadQueue, AnIdleWorkerWaitsForWorkInsteadOfPolling) {
+  CDibLoadQueue queue;
+  WaitForWorker(queue);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const long long before = ContextSwitches();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LT(ContextSwitches() - before, 20);
+}
+
+TEST(DibLoadQueue, TheWorkerRunsTheQueuesOwnLoopNotAnOverride) {
+  velmora::test::TempDir dir;
+  velmora::tools::BmpImage img{1, 1, {0x010203}};
+  dir.Write("bmp/q.bmp", velmora::tools::EncodeBmp(img, {24, {}}));
+  velmora::test::ScopedCurrentDir cwd(dir.path());
+  CountingQueue queue;
+  WaitForWorker(queue);
+  // the worker starts before the derived part exists: it serves the requests
+  // with the queue's own loop
+  CDib a;
+  queue.Enqueue(&a, "bmp\\q.bmp", 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (queue.Pending() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(a.GetState(), DIBSTATE_LOADED);
+  EXPECT_FALSE(queue.overrideRan);
 }

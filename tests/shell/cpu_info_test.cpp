@@ -84,6 +84,19 @@ std::uint32_t Chars(const char* four) {
   return v;
 }
 
+// On the real clock: the start-up does not wait the 500 ms of the measurement.
+TEST(CpuClock, TheHostClockIsMeasuredOffTheCallersThread) {
+  const auto start = std::chrono::steady_clock::now();
+  DetectCpu();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  const CpuInfoResults& c = CpuInfo();  // waits for the measurement
+  if (c.tsc) {
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_GT(c.clockMHz, 0);
+  }
+  EXPECT_EQ(CCpuInfo::GetClockMHz(), c.clockMHz);
+}
+
 TEST_F(CpuInfoTest, WithoutCpuidEverythingIsZeroAndTheReportSaysAbsent) {
   FakeCpu cpu;
   cpu.available = false;

@@ -182,4 +182,69 @@ TEST(TimerTest, KillWaitsForARunningCallbackOnTheTimerThread) {
   EXPECT_FALSE(s.afterKill.load());
 }
 
+// Holds its callback until released; says whether one is running.
+struct Gate {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> inside{false};
+  std::atomic<bool> release{false};
+};
+
+void GatedCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto* g = reinterpret_cast<Gate*>(user);
+  g->inside = true;
+  g->entered = true;
+  while (!g->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  g->inside = false;
+}
+
+bool WaitFor(const std::atomic<bool>& flag) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return flag;
+}
+
+TEST(TimerTest, KillWaitsForItsCallbackWhileOtherThreadsRunOtherCallbacks) {
+  platform::ScopedFakeClock fake(0);
+  Gate first, second;
+  timeSetEvent(10, 1, GatedCallback, reinterpret_cast<DWORD_PTR>(&first), TIME_ONESHOT);
+  fake.clock().Advance(10);
+  std::thread pumpFirst([] { platform::PumpTimers(); });
+  ASSERT_TRUE(WaitFor(first.entered));
+  const UINT id = timeSetEvent(10, 1, GatedCallback, reinterpret_cast<DWORD_PTR>(&second), TIME_PERIODIC);
+  fake.clock().Advance(10);
+  std::thread pumpSecond([] { platform::PumpTimers(); });
+  ASSERT_TRUE(WaitFor(second.entered));
+  // the first callback ends while the second still runs on its own thread
+  first.release = true;
+  pumpFirst.join();
+  std::atomic<bool> killed{false}, ranAfterKill{false};
+  std::thread killer([&] {
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+    ranAfterKill = second.inside.load();
+    killed = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(killed.load()) << "kill returned while the timer's callback was running";
+  second.release = true;
+  killer.join();
+  pumpSecond.join();
+  EXPECT_FALSE(ranAfterKill.load());
+}
+
+TEST(EventTest, APulseReleasesOnlyTheThreadsWaitingWhenItCame) {
+  for (BOOL manual : {FALSE, TRUE}) {
+    HEVENT e = CreateEventA(nullptr, manual, FALSE, nullptr);
+    std::atomic<DWORD> result{0xDEAD};
+    std::thread waiter([&] { result = WaitForSingleObject(e, 5000); });
+    ASSERT_TRUE(platform::WaitForEventIdle(e, 5000));
+    PulseEvent(e);
+    // a wait that begins after the pulse is not among those it releases, and
+    // does not take the release of the thread that was waiting
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT) << "manual reset " << manual;
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_OBJECT_0) << "manual reset " << manual;
+    CloseHandle(e);
+  }
+}
+
 }  // namespace
