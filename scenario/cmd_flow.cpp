@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "graphics/dib.h"
-#include "resources/system_data.h"
 #include "scenario/cmd_jump.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
+#include "shell/system_data.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "graphics/dib.h"
 #include "platform/msgbox.h"
 #include "resources/paths.h"
-#include "resources/system_data.h"
 #include "scenario/picture_tables.h"
 #include "scenario/scenario.h"
 #include "scenario/scene_pictures.h"
 #include "scenario/script_command.h"
 #include "shell/game_main.h"
+#include "shell/system_data.h"
 
 std::int32_t g_LastCharaPos = 0;
 

@@ -15,8 +15,8 @@
 #include "scenario/scenario.h"
 #include "scenario/script_command.h"
 #include "shell/game_main.h"
+#include "shell/system_data.h"
 #include "sound/sound_channel.h"
-#include "resources/system_data.h"
 
 namespace {
 

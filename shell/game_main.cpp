@@ -3,7 +3,6 @@
 #include "investigation/notebook_screen.h"
 #include "platform/time.h"
 #include "platform/window.h"
-#include "resources/system_data.h"
 #include "scenario/scenario.h"
 #include "screens/backlog_screen.h"
 #include "screens/cg_gallery_screen.h"
@@ -24,6 +23,7 @@
 #include "sequences/staff_roll_screen_c.h"
 #include "sequences/staff_roll_screen_d.h"
 #include "shell/input.h"
+#include "shell/system_data.h"
 #include "sound/movie_player.h"
 
 CGameMain* g_GameMain = nullptr;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "tests/fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

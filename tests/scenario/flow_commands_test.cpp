@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/dib.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "tests/scenario/cmd_test_fixture.h"
 
 namespace velmora::test {

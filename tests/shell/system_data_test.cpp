@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "resources/system_data.h"
 #include "scenario/scenario.h"
+#include "shell/system_data.h"
 #include "sound/sound_channel.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,7 @@
 // Settings and shared progress: one record, stored whole as "save\Config.dat"
-// under the current directory. The file is the raw image of the record.
+// under the current directory. The file is the raw image of the record. It
+// lives with the shell, above the sound channels and the scenario object that
+// reading it hands the settings to, so resources/ depends on neither.
 #pragma once
 
 #include <cstddef>
