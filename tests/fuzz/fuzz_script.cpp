@@ -1,5 +1,6 @@
-// Scripts as outside data: any bytes, stored complemented as a script file,
-// run through the real program's interpreter for a bounded number of frames.
+// Scripts as outside data: any bytes as a script file (stored complemented;
+// the seeds are assembled scripts) run through the real program's interpreter
+// for a bounded number of frames.
 // The interpreter and its handlers never read outside the script buffer.
 #include <sys/stat.h>
 
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "platform/msgbox.h"
 #include "platform/time.h"
@@ -55,11 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)once;
   if (!Running()) return 0;
 
-  std::vector<std::uint8_t> file(data, data + size);
-  for (std::uint8_t& b : file) b = static_cast<std::uint8_t>(~b);
   std::FILE* f = std::fopen("script/fuzz.s", "wb");
   if (!f) return 0;
-  if (!file.empty()) std::fwrite(file.data(), 1, file.size(), f);
+  if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
 
   g_Scenario->LoadScript("fuzz.s");
