@@ -8,3 +8,6 @@ const std::uint8_t* CScenario::CmdIconStart(const std::uint8_t* cmd) { return Sc
 
 // stand-in
 const std::uint8_t* CScenario::CmdIconEnd(const std::uint8_t* cmd) { return ScrContinue(cmd); }
+
+// stand-in: no icon effect runs, nothing is drawn
+bool CScenario::AnimateIcons() { return true; }

@@ -250,6 +250,26 @@ class CScenario {
   bool ClickQuickMenu(std::uint8_t button, int unused);
   bool RunQuickMenu(std::uint8_t button);
 
+  // ---- Message text rules, renderers and window ----------------------------
+  // Shift-JIS tests of the message text (p points into a terminated line).
+  static bool IsLeadByte(const char* p);
+  static bool IsNoLineStartChar(const char* p);
+  static bool IsNewlineMark(const char* p);
+  static bool IsPageEndMark(const char* p);
+  // tag points at the '#' of a tag at position index of its line; performs it
+  // and returns the position after it (never beyond the line's 255th byte).
+  std::uint8_t ExecTextTag(const char* tag, std::uint8_t index);
+  // reading points at the second '<' of a ruby span at position index; draws
+  // the reading over the recorded span and returns the position after the '>'.
+  std::uint8_t DrawRuby(CDib* target, const char* reading, std::uint8_t index);
+  bool HandleRightClick();
+  bool EndSkipAuto();
+  bool DrawClickWaitIcon(int x, int y);
+  // The quick menu and the icons the renderers and the window painter call.
+  std::uint8_t HitTestQuickMenu();
+  bool DrawQuickMenuHover(std::uint8_t button, std::uint8_t previous);
+  bool AnimateIcons();
+
   // ---- The steps of the mode table ---------------------------------------
   bool StepText(char* text);
   bool StepTextVert(char* text);
@@ -442,6 +462,13 @@ class CScenario {
   std::int16_t rubyStartY = 0;
   std::uint8_t rubyOpen = 0;
   std::int16_t rubyEndX = 0;
+  std::uint32_t charDelayStart = 0;  // start of the running per-character delay
+  std::uint32_t autoWaitStart = 0;   // the line finished drawing (auto-mode clock)
+  std::uint32_t lineDoneTime = 0;    // click-wait icon clock
+  std::int32_t iconFrame = 0;        // click-wait icon frame
+  std::int32_t fontHeight = 24;      // the horizontal text font last chosen
+  char inlineVoiceName[256] = {};    // voice of the last voice tag
+  std::uint8_t inlineVoicePending = 0;
   std::uint8_t windowShown = 0;
   std::int16_t saveTime[5] = {};  // year, month, day, hour, minute
 
@@ -546,3 +573,11 @@ extern RECT g_QuickMenuDrawRect[10];
 extern RECT g_QuickMenuCellRectV[10];  // vertical writing: nine buttons
 extern RECT g_QuickMenuHitRectV[10];
 extern RECT g_QuickMenuDrawRectV[10];
+
+// The 49 speaker names whose name plates "system\w_name.bmp" holds.
+constexpr int kSpeakerNameCount = 49;
+extern const char* const g_SpeakerNameTable[kSpeakerNameCount];
+// The horizontal click-wait icon: the brightness of its eight cells and its
+// fading half.
+extern std::uint16_t g_ClickWaitLevel[8];
+extern std::uint8_t g_ClickWaitFading;

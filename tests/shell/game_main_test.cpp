@@ -39,6 +39,7 @@ class GameMainTest : public ::testing::Test {
   }
   DWORD SleptInOneFrame(std::uint8_t mode) {
     g_GameMain->mode = mode;
+    if (g_Scenario) g_Scenario->subState = 0;  // each mode's first frame, as it is entered
     clock.clock().ResetSlept();
     g_GameMain->RunFrame();
     return clock.clock().slept();
