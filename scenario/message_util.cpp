@@ -4,7 +4,7 @@
 
 #include "graphics/blender.h"
 #include "graphics/dib.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/scenario.h"
 #include "sound/sound_channel.h"
 

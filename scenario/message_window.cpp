@@ -7,7 +7,7 @@
 #include "graphics/dib.h"
 #include "graphics/transition.h"
 #include "platform/time.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/message_util.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"

@@ -14,7 +14,7 @@
 #include "graphics/glyph_renderer.h"
 #include "platform/window.h"
 #include "resources/paths.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/message_util.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"

@@ -11,7 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/time.h"
 #include "platform/window.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/message_util.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"

@@ -4,7 +4,7 @@
 
 #include "graphics/glyph_renderer.h"
 #include "platform/sjis.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
 #include "tools/lib/bmp_writer.h"
