@@ -39,6 +39,7 @@ class SecondaryBuffer;
 struct Mixer {
   std::mutex mutex;
   std::vector<SecondaryBuffer*> buffers;  // reserved ahead, so the callback never allocates
+  std::vector<MixerSource*> sources;      // likewise
   // Opening and closing the output has its own lock: SDL holds its device
   // lock around the callback, which takes the mixer's.
   std::mutex deviceMutex;
@@ -374,6 +375,17 @@ class PrimaryBuffer final : public IDirectSoundBuffer {
   std::atomic<ULONG> refs_{1};
 };
 
+// Which sources hold a reference on the output (touched by attach and detach only).
+std::vector<std::pair<MixerSource*, bool>>& sourceOutputs() {
+  static auto* list = new std::vector<std::pair<MixerSource*, bool>>;
+  return *list;
+}
+
+std::mutex& sourceOutputsMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
 void MixLocked(Mixer& m, std::int16_t* out, int frames) {
   constexpr int kChunk = 512;
   std::int32_t acc[2 * kChunk];
@@ -383,6 +395,7 @@ void MixLocked(Mixer& m, std::int16_t* out, int frames) {
     for (SecondaryBuffer* b : m.buffers) {
       if (b->playing()) b->MixInto(acc, n);
     }
+    for (MixerSource* src : m.sources) src->MixInto(acc, n);
     for (int i = 0; i < 2 * n; ++i) out[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
     out += 2 * n;
     frames -= n;
@@ -520,6 +533,42 @@ void ClearSoundFaults() {
 }
 
 void SetManualMixing(bool on) { g_manual = on; }
+
+bool AttachMixerSource(MixerSource* source) {
+  if (!source) return false;
+  bool output = OpenOutput();
+  // under manual mixing a test drives the mixer, with or without an output
+  if (!output && !g_manual.load()) return false;
+  Mixer& m = TheMixer();
+  try {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.sources.push_back(source);
+  } catch (const std::bad_alloc&) {
+    if (output) CloseOutput();
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(sourceOutputsMutex());
+  sourceOutputs().push_back({source, output});
+  return true;
+}
+
+void DetachMixerSource(MixerSource* source) {
+  Mixer& m = TheMixer();
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    auto it = std::find(m.sources.begin(), m.sources.end(), source);
+    if (it == m.sources.end()) return;
+    m.sources.erase(it);
+  }
+  std::lock_guard<std::mutex> lock(sourceOutputsMutex());
+  auto& outs = sourceOutputs();
+  for (auto it = outs.begin(); it != outs.end(); ++it) {
+    if (it->first != source) continue;
+    if (it->second) CloseOutput();
+    outs.erase(it);
+    break;
+  }
+}
 
 void MixForTest(std::int16_t* out, int frames) {
   Mixer& m = TheMixer();

@@ -190,6 +190,22 @@ void ClearSoundFaults();
 void SetManualMixing(bool on);
 // Mixes frames stereo frames (2 x frames samples) of all playing buffers into out.
 void MixForTest(std::int16_t* out, int frames);
+// A stream the mixer adds in beside the secondary buffers (the movie sound).
+// MixInto runs in the audio callback with the mixer's lock held: it adds frames
+// stereo frames at kMixRate into acc and must neither block nor allocate.
+class MixerSource {
+ public:
+  virtual void MixInto(std::int32_t* acc, int frames) = 0;
+
+ protected:
+  ~MixerSource() = default;
+};
+// Adds the source and holds the audio output open for it; false (not added)
+// when no output can be opened, unless manual mixing is on. After Detach returns
+// the callback no longer uses the source.
+bool AttachMixerSource(MixerSource* source);
+void DetachMixerSource(MixerSource* source);
+
 // Secondary buffers that exist, and those playing (for tests).
 int SoundBufferCount();
 int PlayingSoundBufferCount();

@@ -124,6 +124,13 @@ RECT ClientScreenRect(const WindowRecord& w) {
   return r;
 }
 
+void DestroyChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  for (auto& [number, w] : Sys().windows)
+    if (w->parent && (!parent || w->parent == parent)) children.push_back(w->handle);
+  for (HWND c : children) DestroyWindow(c);
+}
+
 void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input) {
   MSG m{window, message, wParam, lParam, timeGetTime(), Sys().cursor};
   Sys().queue.push_back({m, input});
@@ -179,10 +186,12 @@ WORD RegisterClassA(const WNDCLASSA* wc) {
 }
 
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
-                     int width, int height, HWND, HANDLE, HINSTANCE, void*) {
+                     int width, int height, HWND parent, HANDLE, HINSTANCE, void*) {
   if (!className) return nullptr;
   auto it = Sys().classes.find(className);
   if (it == Sys().classes.end()) return nullptr;
+  bool child = (style & static_cast<DWORD>(WS_CHILD)) != 0;
+  if (child && !Find(parent)) return nullptr;
   if (!platform::InitNative()) return nullptr;
   platform::SetWindowFramebufferProvider(&platform::FramebufferOf);
   platform::SetMessageBoxOwnerProvider(&platform::MessageBoxOwner);
@@ -197,8 +206,11 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   if (y == CW_USEDEFAULT) y = 0;
   w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
   w->visible = (style & static_cast<DWORD>(WS_VISIBLE)) != 0;
-  w->native = platform::CreateNative(*w);
-  if (!w->native) return nullptr;
+  if (child)
+    w->parent = parent;
+  else
+    w->native = platform::CreateNative(*w);
+  if (!child && !w->native) return nullptr;
   platform::WindowSystem& s = Sys();
   HWND handle = reinterpret_cast<HWND>(s.nextHandle++);
   w->handle = handle;
@@ -238,6 +250,7 @@ BOOL DestroyWindow(HWND window) {
   if (w->destroying) return TRUE;
   w->destroying = true;
   SendMessageA(window, WM_DESTROY, 0, 0);
+  platform::DestroyChildWindows(window);
   auto& q = Sys().queue;
   q.erase(std::remove_if(q.begin(), q.end(), [window](const platform::QueuedMessage& m) { return m.msg.hwnd == window; }),
           q.end());
@@ -428,7 +441,7 @@ short GetKeyState(int virtualKey) {
 BOOL SetCursorPos(int x, int y) {
   Sys().cursor = POINT{x, y};
   for (auto& [number, w] : Sys().windows) {
-    if (w->destroying || !w->visible) continue;
+    if (w->destroying || !w->visible || w->parent) continue;
     RECT c = platform::ClientScreenRect(*w);
     if (x < c.left || y < c.top || x >= c.right || y >= c.bottom) continue;
     int cx = x - c.left, cy = y - c.top;
@@ -493,6 +506,27 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
   }
   platform::SyncWindow(*w);
   return old;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  WindowRecord* w = Find(window);
+  if (!w) return 0;
+  if (index == GWLP_WNDPROC) return reinterpret_cast<LONG_PTR>(w->proc);
+  return GetWindowLongA(window, index);
+}
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
+  WindowRecord* w = Find(window);
+  if (!w) return 0;
+  if (index != GWLP_WNDPROC) return SetWindowLongA(window, index, static_cast<LONG>(value));
+  if (!value) return 0;
+  WNDPROC old = w->proc;
+  w->proc = reinterpret_cast<WNDPROC>(value);
+  return reinterpret_cast<LONG_PTR>(old);
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return proc ? proc(window, message, wParam, lParam) : 0;
 }
 
 BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {

@@ -1,6 +1,7 @@
 // The window, its messages and the display: the part of the windowing API the
 // game uses, over one SDL window per game window.
-// Subset: top-level windows only; one message queue (the user-interface thread);
+// Subset: top-level windows, and child windows without a native window of
+// their own (their parent shows what they draw); one message queue (the user-interface thread);
 // WM_PAINT is generated when the queue is empty and the window has an invalid
 // region; the key state table is updated when an input message is removed from
 // the queue, so GetKeyState answers for the message being handled.
@@ -88,6 +89,7 @@ constexpr int VK_F4 = 0x73;
 
 // Window styles.
 constexpr LONG WS_POPUP = static_cast<LONG>(0x80000000u);
+constexpr LONG WS_CHILD = 0x40000000;
 constexpr LONG WS_VISIBLE = 0x10000000;
 constexpr LONG WS_CAPTION = 0x00C00000;
 constexpr LONG WS_SYSMENU = 0x00080000;
@@ -95,6 +97,7 @@ constexpr LONG WS_MINIMIZEBOX = 0x00020000;
 constexpr LONG WS_EX_TOPMOST = 0x00000008;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_WNDPROC = -4;
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
@@ -102,6 +105,7 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_RESTORE = 9;
 
 inline HWND const HWND_TOP = nullptr;
 inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
@@ -121,6 +125,7 @@ constexpr int SM_CYFIXEDFRAME = 8;
 constexpr int SM_CYCAPTION = 4;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using LONG_PTR = std::intptr_t;
 
 struct MSG {
   HWND hwnd;
@@ -154,12 +159,14 @@ struct PAINTSTRUCT {
 WORD RegisterClassA(const WNDCLASSA* wc);
 // Sends WM_CREATE before it returns; a WM_CREATE answer of -1 destroys the window
 // and gives null. Width and height are those of the whole window (frame included).
+// With WS_CHILD the parent must be a window; the place is in its client area.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HANDLE menu, HINSTANCE instance, void* param);
 BOOL ShowWindow(HWND window, int command);
 // Sends WM_PAINT at once when the window has an invalid region.
 BOOL UpdateWindow(HWND window);
-// Sends WM_DESTROY, then the handle is no longer valid. Callable from inside a message.
+// Sends WM_DESTROY, destroys the children, then the handle is no longer valid.
+// Callable from inside a message.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 // Null names match any class or title.
@@ -205,5 +212,10 @@ BOOL GetClientRect(HWND window, RECT* rect);
 int GetSystemMetrics(int index);
 LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
+// Subset: GWLP_WNDPROC replaces the window procedure (the old one is returned);
+// other indexes as GetWindowLongA / SetWindowLongA.
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);

@@ -76,7 +76,10 @@ void PushNativeMouseMove(HWND window, int x, int y) {
 
 void ResetWindowSystem() {
   WindowSystem& s = Sys();
-  // the records free their native windows; no window message is sent
+  // child windows are destroyed properly first: their procedures own threads
+  // and devices (a movie window's decoder); otherwise no window message is sent
+  DestroyChildWindows(nullptr);
+  // the records free their native windows
   s.windows.clear();
   s.classes.clear();
   s.queue.clear();

@@ -36,6 +36,9 @@ struct WindowRecord {
   std::string className;
   std::string title;
   WNDPROC proc = nullptr;
+  // A child window lies in its parent's client area (its rect is in parent
+  // client coordinates) and has no native window: the parent shows what it draws.
+  HWND parent = nullptr;
   UINT classStyle = 0;
   LONG style = 0;
   LONG exStyle = 0;
@@ -95,6 +98,8 @@ WindowRecord* Find(HWND window);
 RECT ClientScreenRect(const WindowRecord& w);
 bool HasCaption(const WindowRecord& w);
 void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool input);
+// Destroys the children of a window (of every window when null).
+void DestroyChildWindows(HWND parent);
 WPARAM MouseKeyFlags();
 // The record and the native window follow a change of style, place or display
 // mode (the framebuffer takes the new client size), and the picture is shown.

@@ -52,6 +52,8 @@ class GameMainTest : public ::testing::Test {
 TEST_F(GameMainTest, EachModeSleepsAsTabled) {
   const std::set<int> noSleep = {2, 4, 18, 25, 36, 38, 39, 40};
   const std::set<int> oneMs = {24, 50};
+  // the movie steps sleep on their own while they start and stop a movie
+  for (int mode : oneMs) g_ModeTable[mode].run = [](HWND) { return true; };
   for (int mode = 0; mode <= 255; ++mode) {
     DWORD expected = noSleep.count(mode) ? 0 : oneMs.count(mode) ? 1 : 8;
     EXPECT_EQ(SleptInOneFrame(static_cast<std::uint8_t>(mode)), expected) << "mode " << mode;
@@ -116,15 +118,20 @@ TEST_F(GameMainTest, ModeWithoutHandlerIdlesWithEveryScreenDeleted) {
 }
 
 TEST_F(GameMainTest, MoviePlayersGetTheirFiles) {
+  auto endsWith = [](const char* path, const std::string& name) {
+    std::string p = path ? path : "";
+    return p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0;
+  };
   g_GameMain->mode = MODE_OPENING_MOVIE;
-  g_GameMain->RunFrame();
+  g_GameMain->CreateModeScreen();
   ASSERT_NE(g_OpeningMovie, nullptr);
-  EXPECT_EQ(g_OpeningMovie->fileName(), "pp_op.mpg");
+  EXPECT_TRUE(endsWith(g_OpeningMovie->path, "\\pp_op.mpg"));
   g_GameMain->mode = MODE_STAFFROLL_MOVIE;
-  g_GameMain->RunFrame();
+  g_GameMain->DeleteOtherScreens();
+  g_GameMain->CreateModeScreen();
   EXPECT_EQ(g_OpeningMovie, nullptr);
   ASSERT_NE(g_StaffRollMovie, nullptr);
-  EXPECT_EQ(g_StaffRollMovie->fileName(), "staffroll.mpg");
+  EXPECT_TRUE(endsWith(g_StaffRollMovie->path, "\\staffroll.mpg"));
 }
 
 TEST_F(GameMainTest, StepThatEndsTheGameLeavesNothingDangling) {

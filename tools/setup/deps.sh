@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-dev
   libsdl2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-ipafont-mincho
   libvorbis-dev libogg-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()
