@@ -23,6 +23,7 @@ std::int32_t g_LastCharaPos = 0;
 namespace {
 
 constexpr int kWorkSlots = 64;  // cdib 0..63 may be named by a script
+constexpr int kNamedSlots = 10;  // CGameMain::layerName remembers slots 0..9 only
 constexpr int kSpriteCount = 15;
 constexpr int kLayerCount = 10;
 constexpr std::size_t kNameField = 128;  // the name fields of CGameMain
@@ -109,7 +110,8 @@ void ResetPictures(CScenario& s, bool deleteLayers, std::uint8_t labelOn) {
 // The picture load shared by the three commands: the name remembered for the
 // slot, the picture loaded, and slot 1's clean copies made.
 void LoadScenePicture(CScenario& s, int slot, const char* name) {
-  if (g_GameMain) StoreName(g_GameMain->layerName[slot], GetPathFileName(name));
+  // clamp: a slot past the named ten loads without its name being kept
+  if (g_GameMain && slot < kNamedSlots) StoreName(g_GameMain->layerName[slot], GetPathFileName(name));
   ReplaceByPicture(cdib[slot], s.hwnd, FOLDER_BMP, name);
   if (slot == 1) {
     ReplaceByScreenCopy(cdib[65], cdib[1]);
@@ -175,7 +177,8 @@ const std::uint8_t* CScenario::CmdLoadBg(const std::uint8_t* cmd) {
   ResetPictures(*this, true, 1);
   LoadScenePicture(*this, slot, name);
   if (g_GameMain) {
-    const char* file = g_GameMain->layerName[slot];
+    const std::string own = GetPathFileName(name);
+    const char* file = slot < kNamedSlots ? g_GameMain->layerName[slot] : own.c_str();
     const int label = PlaceLabelOf(file);
     if (label >= 0) placeLabel = label;
     MarkPlaceGroup(*this, file);

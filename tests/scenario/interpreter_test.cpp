@@ -144,5 +144,20 @@ TEST_F(InterpreterTest, AProgramCounterOutsideTheScriptGoesToItsEnd) {
   EXPECT_EQ(s().scriptVars[1], 0);
 }
 
+// Found by the script fuzzer: the work slots past the ten whose names the
+// controller keeps.
+TEST_F(InterpreterTest, PictureLoadsIntoUnnamedSlotsKeepEveryName) {
+  Load(R"(
+    SCR_LOAD_BG slot=61 name="bg01"
+    SCR_LOAD_EVENT_CG slot=10 name="ev01"
+    SCR_LOAD_IMAGE slot=63 name="im01"
+    @after:
+    SCR_END
+  )");
+  ASSERT_EQ(Run(3), 3);
+  EXPECT_EQ(pc(), label("after"));
+  for (const auto& name : g_GameMain->layerName) EXPECT_STREQ(name, "");
+}
+
 }  // namespace
 }  // namespace velmora::test
