@@ -223,10 +223,11 @@ TEST_F(CharaMotion, EndCommandFinishesAMoveEarlyAndAnUnknownKindWaitsForIt) {
     Start(3, Motion(3, c.type, 200, 600, 255, 200, 1000));
     Paint(0);
     Paint(c.endAt);
-    if (c.drawnAtEndX)
+    if (c.drawnAtEndX) {
       EXPECT_TRUE(SceneIs(Back(), c.drawnAtEndX - 5, 0, 255 + (200 - 255) * c.endAt / 1000));
-    else
+    } else {
       EXPECT_TRUE(Clean(Back()));
+    }
     EXPECT_EQ(g_Scenario->charaMotionState[3], CHARA_STATE_RUN);
     Run("SCR_CHARA_MOTION_END slot=3", 1);
     EXPECT_EQ(g_Scenario->charaMotionState[3], CHARA_STATE_FINAL);

@@ -198,9 +198,13 @@ TEST_F(PictureCommands, SpriteLeftEdgeIsXMinusHalfItsWidthAndItsTopIsY) {
     const int in = std::max(c.left, 0), top = std::max(c.top, 0);
     EXPECT_EQ(Rgb(scene, in, top), kSprite & kRgb);
     EXPECT_EQ(Rgb(scene, right, bottom), kSprite & kRgb);
-    if (c.left > 0) EXPECT_EQ(Rgb(scene, c.left - 1, top), kBg);
+    if (c.left > 0) {
+      EXPECT_EQ(Rgb(scene, c.left - 1, top), kBg);
+    }
     EXPECT_EQ(Rgb(scene, right + 1, top), kBg);
-    if (c.top > 0) EXPECT_EQ(Rgb(scene, in, c.top - 1), kBg);
+    if (c.top > 0) {
+      EXPECT_EQ(Rgb(scene, in, c.top - 1), kBg);
+    }
     EXPECT_EQ(Rgb(scene, in, bottom + 1), kBg);
   }
   EXPECT_EQ(g_GameMain->spriteX[0], 400);
