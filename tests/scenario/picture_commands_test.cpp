@@ -10,7 +10,7 @@
 
 #include "graphics/kernels.h"
 #include "platform/msgbox.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "tests/scenario/picture_fixture.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
