@@ -1,0 +1,186 @@
+// The picture commands and the character motions:
+// - an 800x600 24-bit background loaded into slot 1 by its command, with the
+//   two clean copies it makes, over the plain load of the same BMP
+//   ("x_bmp_load");
+// - one painted frame with five sprites in motion (slot 0 copied to the back
+//   surface, then the animator drawing five 300x550 alpha sprites at levels
+//   between 1 and 254) over a memcpy of the frame ("x_memcpy").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/memcpy_baseline.h"
+#include "graphics/dib.h"
+#include "platform/msgbox.h"
+#include "platform/time.h"
+#include "resources/paths.h"
+#include "scenario/scenario.h"
+#include "shell/game_main.h"
+#include "tools/lib/bmp_writer.h"
+#include "tools/lib/script_asm.h"
+
+namespace {
+
+constexpr std::size_t kFrameBytes = 800 * 600 * 4;
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The game objects the commands work on, made without a window; a game
+// folder of their own as the current directory while they live.
+class Stage {
+ public:
+  Stage() : old_(std::filesystem::current_path()) {
+    dir_ = std::filesystem::temp_directory_path() / ("velmora_picture_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(dir_ / "bmp");
+    std::filesystem::current_path(dir_);
+    g_ResFolder.InitAll();
+    game_ = new CGameMain(nullptr, nullptr);
+    g_GameMain = game_;
+    scenario_ = new CScenario(nullptr);
+    g_Scenario = scenario_;
+    for (int slot : {0, CDIB_SCREEN}) {
+      cdib[slot] = new CDib();
+      cdib[slot]->Create(nullptr, 800, 600, 32);
+      cdib[slot]->FillRect(0, 0, 800, 600, 0);
+    }
+  }
+  ~Stage() {
+    delete scenario_;  // takes slots 65 and 66, the sprites and the motion picture with it
+    g_Scenario = nullptr;
+    delete game_;
+    g_GameMain = nullptr;
+    for (int slot = 0; slot < CDIB_COUNT; ++slot) {
+      delete cdib[slot];
+      cdib[slot] = nullptr;
+    }
+    std::filesystem::current_path(old_);
+    g_ResFolder.InitAll();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  void Write(const std::string& relative, const std::string& bytes) const {
+    std::FILE* f = std::fopen((dir_ / relative).c_str(), "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  // The decoded script as the loader leaves it: the commands and a zero byte.
+  bool Script(const std::string& text) {
+    const velmora::tools::ScriptAssembly script = velmora::tools::AssembleScriptText(text);
+    if (!script.ok()) return false;
+    scenario_->scriptBuffer = new std::uint8_t[script.plain.size() + 1]();
+    std::memcpy(scenario_->scriptBuffer, script.plain.data(), script.plain.size());
+    scenario_->scriptBase = scenario_->scriptBuffer;
+    scenario_->scriptLength = static_cast<std::int32_t>(script.plain.size());
+    return true;
+  }
+
+  CScenario* scenario() const { return scenario_; }
+
+ private:
+  platform::ScopedMessageBoxHook boxes_{IDOK};
+  std::filesystem::path old_, dir_;
+  CGameMain* game_ = nullptr;
+  CScenario* scenario_ = nullptr;
+};
+
+void BM_LoadBackgroundIntoSlotOne(benchmark::State& state) {
+  Stage stage;
+  velmora::tools::BmpImage image{800, 600, std::vector<std::uint32_t>(800 * 600)};
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  stage.Write("bmp/bg01.bmp", velmora::tools::EncodeBmp(image, {}));
+  if (!stage.Script("SCR_LOAD_BG slot=1 \"bg01.bmp\"")) {
+    state.SkipWithError("script");
+    return;
+  }
+  const std::string path = g_ResFolder.GetResPath(FOLDER_BMP) + "bg01.bmp";
+
+  // The plain load of the same picture into a new surface, as the baseline.
+  constexpr int kBaselineLoads = 20;
+  double baseline = 0;
+  for (int i = 0; i < kBaselineLoads; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    CDib* dib = new CDib();
+    const bool ok = dib->LoadFile(nullptr, path.c_str());
+    dib->Delete();
+    baseline += Since(start);
+    if (!ok) {
+      state.SkipWithError("the picture did not load");
+      return;
+    }
+  }
+  baseline /= kBaselineLoads;
+
+  CScenario* s = stage.scenario();
+  double seconds = 0;
+  for (auto _ : state) {
+    s->scriptPc = s->scriptBase;
+    const auto start = std::chrono::steady_clock::now();
+    s->StepScript();
+    seconds += Since(start);
+    benchmark::DoNotOptimize(cdib[66]);
+  }
+  if (!cdib[65] || cdib[65]->GetPixel(5, 5) != cdib[1]->GetPixel(5, 5)) state.SkipWithError("no clean copy");
+  state.counters["x_bmp_load"] = seconds / static_cast<double>(state.iterations()) / baseline;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_LoadBackgroundIntoSlotOne)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithFiveSpritesInMotion(benchmark::State& state) {
+  Stage stage;
+  CScenario* s = stage.scenario();
+  cdib[0]->FillRect(0, 0, 800, 600, 0x00406080);
+  // Standing sprites: opaque bodies, transparent around them, soft edges.
+  constexpr int kW = 300, kH = 550;
+  for (int i = 0; i < 5; ++i) {
+    CDib* sprite = new CDib();
+    sprite->Create(nullptr, kW, kH, 32);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int edge = std::min(x, kW - 1 - x) - 40;
+        const std::uint32_t alpha = edge < 0 ? 0 : edge >= 16 ? 255 : static_cast<std::uint32_t>(edge * 16);
+        sprite->SetPixel(x, y, (alpha << 24) | (static_cast<std::uint32_t>(x * 7 + y * 3 + i * 50) & 0xFFFFFF));
+      }
+    }
+    g_CharaDib[i] = sprite;
+    // one of each kind, running, far from its end
+    s->charaMotionActive[i] = 1;
+    s->charaMotionState[i] = CHARA_STATE_RUN;
+    s->charaMotionType[i] = static_cast<std::uint8_t>(i);
+    s->charaMotionFromX[i] = static_cast<std::int16_t>(100 + 150 * i);
+    s->charaMotionToX[i] = static_cast<std::int16_t>(150 + 150 * i);
+    s->charaMotionFromLevel[i] = 120;
+    s->charaMotionToLevel[i] = 200;
+    s->charaMotionDuration[i] = 1000000000;
+    s->charaMotionStart[i] = timeGetTime();
+    g_GameMain->spriteX[i] = s->charaMotionToX[i];
+  }
+  const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CopyDib(cdib[CDIB_SCREEN], 0, 0, cdib[0], 0, 0, 800, 600);
+    s->AnimateCharSprites();
+    seconds += Since(start);
+    benchmark::DoNotOptimize(cdib[CDIB_SCREEN]->GetBits());
+  }
+  for (int i = 0; i < 5; ++i)
+    if (!s->charaMotionActive[i] || s->charaMotionState[i] != CHARA_STATE_RUN) state.SkipWithError("a motion ended");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
+}
+BENCHMARK(BM_FrameWithFiveSpritesInMotion)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
