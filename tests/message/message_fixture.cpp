@@ -52,6 +52,13 @@ void WriteSystemPictures(const Harness& h) {
   WritePicture(h, "gaiji.bmp", 240, 24, 0, [](int x, int) { return kGaijiBase + (static_cast<std::uint32_t>(x / 24) << 8); });
 }
 
+void WriteChara(const Harness& h, const std::string& name, int w, int hgt, std::uint32_t colour) {
+  tools::BmpImage image{w, hgt, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * hgt, colour)};
+  tools::BmpOptions options;
+  options.bitCount = 32;
+  h.dir().Write("chara/" + name, tools::EncodeBmp(image, options));
+}
+
 Points InkAt(const CDib* surface, int left, int top, int right, int bottom) {
   Points points;
   if (!surface) return points;

@@ -37,6 +37,8 @@ DWORD FixedAdvanceOutline(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics,
 
 // Writes the fixture's system pictures into the game folder.
 void WriteSystemPictures(const Harness& h);
+// A standing sprite of one colour as "chara\<name>".
+void WriteChara(const Harness& h, const std::string& name, int w, int hgt, std::uint32_t colour);
 
 using Points = std::set<std::pair<int, int>>;
 // Every pixel of ink (RGB 0xFEFEFE) in the surface, inside the rectangle.
