@@ -232,6 +232,7 @@ TEST_F(MessageTest, ARightClickInAReplayAsksBeforeLeaving) {
   Show(Sjis("あ"));
   ASSERT_TRUE(RunUntil([] { return g_Scenario->subState == 3; }, 10));
   h.boxes().SetAnswer(IDCANCEL);
+  h.boxes().Clear();
   g_MouseState->rButton = 1;
   Frames(1);
   ASSERT_EQ(h.boxes().boxes().size(), 1u);
