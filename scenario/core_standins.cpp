@@ -7,12 +7,6 @@
 #include "scenario/scenario.h"
 
 // stand-in
-const std::uint8_t* CScenario::CmdMessage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
-
-// stand-in
-const std::uint8_t* CScenario::CmdHiddenMessage(const std::uint8_t* cmd) { return ScrContinue(cmd); }
-
-// stand-in
 const std::uint8_t* CScenario::CmdMapMove(const std::uint8_t* cmd) { return ScrContinue(cmd); }
 
 // stand-in
