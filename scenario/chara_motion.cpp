@@ -3,6 +3,7 @@
 // The window painter calls the animator right after it has copied slot 0 to
 // the back surface, so a moving sprite lies above the scene and below the
 // window.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -107,55 +108,48 @@ bool CScenario::AnimateCharSprites() {
         charaMotionStart[i] = now;
         break;
 
-      case CHARA_STATE_RUN:
+      case CHARA_STATE_RUN: {
+        // where the sprite is now, and the state its end leads to
+        int x = endX, y = 0;
+        std::uint8_t next = CHARA_STATE_FINAL;
         switch (charaMotionType[i]) {
           case CHARA_MOTION_LINEAR:
-          case CHARA_MOTION_EASE:
-            if (clock.Ended()) {
-              DrawAt(back, sprite, endX, 0, toLevel);
-              charaMotionState[i] = CHARA_STATE_FINAL;
-            } else if (charaMotionType[i] == CHARA_MOTION_LINEAR) {
-              DrawAt(back, sprite, linearX, 0, level);
-            } else {
-              const double s = SinDeg(static_cast<int>(clock.Scale(90)));
-              const double p = std::log10(9.0 * s + 1.0);
-              const double x = p * static_cast<double>(Diff16(charaMotionToX[i], charaMotionFromX[i])) +
-                               static_cast<double>(charaMotionFromX[i]);
-              DrawAt(back, sprite, static_cast<int>(x), 0, level);
-            }
+            x = linearX;
             break;
+          case CHARA_MOTION_EASE: {
+            const double p = std::log10(9.0 * SinDeg(static_cast<int>(clock.Scale(90))) + 1.0);
+            x = static_cast<int>(p * static_cast<double>(Diff16(charaMotionToX[i], charaMotionFromX[i])) +
+                                 static_cast<double>(charaMotionFromX[i]));
+            break;
+          }
           case CHARA_MOTION_BOB: {
             const std::int64_t a = clock.Scale(180);
             charaMotionAngle[i] = static_cast<std::int32_t>(a);
             if (a >= 180) charaMotionStart[i] = now;
-            const int y = SwingY(a, 12.0);
-            if (clock.Ended()) {
-              DrawAt(back, sprite, endX, y, toLevel);
-              charaMotionState[i] = CHARA_STATE_IDLE_BOB;
-            } else {
-              DrawAt(back, sprite, linearX, y, level);
-            }
+            x = linearX;
+            y = SwingY(a, 12.0);
+            next = CHARA_STATE_IDLE_BOB;
             break;
           }
           case CHARA_MOTION_HOP2:
           case CHARA_MOTION_HOP1: {
             const std::int64_t turn = charaMotionType[i] == CHARA_MOTION_HOP2 ? 360 : 180;
-            std::int64_t a = clock.Scale(turn);
-            if (a > turn) a = turn;
+            const std::int64_t a = std::min(clock.Scale(turn), turn);
             charaMotionAngle[i] = static_cast<std::int32_t>(a);
-            const int y = std::abs(SwingY(a, 16.0));
-            if (clock.Ended()) {
-              DrawAt(back, sprite, endX, y, toLevel);
-              charaMotionState[i] = CHARA_STATE_FINAL;
-            } else {
-              DrawAt(back, sprite, endX, y, level);
-            }
+            y = std::abs(SwingY(a, 16.0));
             break;
           }
           default:
-            break;  // an unknown kind waits for the end command
+            continue;  // an unknown kind draws nothing and waits for the end command
+        }
+        if (clock.Ended()) {
+          DrawAt(back, sprite, endX, y, toLevel);
+          charaMotionState[i] = next;
+        } else {
+          DrawAt(back, sprite, x, y, level);
         }
         break;
+      }
 
       case CHARA_STATE_FINAL:
         DrawAt(back, sprite, endX, 0, toLevel);

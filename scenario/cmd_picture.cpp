@@ -86,14 +86,17 @@ void MarkPlaceGroup(CScenario& s, const char* name) {
   }
 }
 
+// A sprite's place and flags; its name stays.
+void ForgetSprite(int i) {
+  g_GameMain->spriteX[i] = 0;
+  g_GameMain->spriteVisible[i] = 0;
+  g_GameMain->spriteParam[i] = 0;
+}
+
 // Forgets the placed sprites and the stage layers before a new picture.
 void ResetPictures(CScenario& s, bool deleteLayers, std::uint8_t labelOn) {
   if (g_GameMain) {
-    for (int i = 0; i < kSpriteCount; ++i) {
-      g_GameMain->spriteX[i] = 0;
-      g_GameMain->spriteVisible[i] = 0;
-      g_GameMain->spriteParam[i] = 0;  // the names stay
-    }
+    for (int i = 0; i < kSpriteCount; ++i) ForgetSprite(i);
     std::memset(g_GameMain->stageLayerAttr, 0, sizeof g_GameMain->stageLayerAttr);
     std::memset(g_GameMain->stageLayerWordA, 0, sizeof g_GameMain->stageLayerWordA);
     std::memset(g_GameMain->stageLayerWordB, 0, sizeof g_GameMain->stageLayerWordB);
@@ -156,49 +159,47 @@ void ReplaceByScreenCopy(CDib*& dib, CDib* src) {
   dib = copy;
 }
 
-const std::uint8_t* CScenario::CmdLoadEventCg(const std::uint8_t* cmd) {
-  const int slot = static_cast<std::int8_t>(ScrByte(cmd, 2));
-  if (slot < 0 || slot >= kWorkSlots) return ScrContinue(cmd);  // clamp: the slot comes from the script
-  char name[256];
-  CopyScrString(cmd, name, sizeof name);
-  ResetPictures(*this, false, 0);
-  MarkCgSeen(name);
-  LoadScenePicture(*this, slot, name);
-  blendColor = 0;
-  slotSnapshot = 0;
-  return ScrContinue(cmd);
-}
+namespace {
 
-const std::uint8_t* CScenario::CmdLoadBg(const std::uint8_t* cmd) {
-  const int slot = ScrByte(cmd, 2);
-  if (slot >= kWorkSlots) return ScrContinue(cmd);  // clamp: the slot comes from the script
+enum class PictureKind { kEventCg, kBackground, kImage };
+
+// The three picture loads: the reset, the picture with its name and slot 1's
+// copies, then what each kind adds.
+const std::uint8_t* LoadPicture(CScenario& s, const std::uint8_t* cmd, PictureKind kind) {
+  // the event picture's slot is a signed byte
+  const int slot = kind == PictureKind::kEventCg ? static_cast<std::int8_t>(s.ScrByte(cmd, 2)) : s.ScrByte(cmd, 2);
+  if (slot < 0 || slot >= kWorkSlots) return s.ScrContinue(cmd);  // clamp: the slot comes from the script
   char name[256];
-  CopyScrString(cmd, name, sizeof name);
-  ResetPictures(*this, true, 1);
-  LoadScenePicture(*this, slot, name);
-  if (g_GameMain) {
+  s.CopyScrString(cmd, name, sizeof name);
+  const bool eventCg = kind == PictureKind::kEventCg;
+  ResetPictures(s, !eventCg, eventCg ? 0 : 1);
+  if (eventCg) MarkCgSeen(name);
+  LoadScenePicture(s, slot, name);
+  if (kind == PictureKind::kBackground && g_GameMain) {
     const std::string own = GetPathFileName(name);
     const char* file = slot < kNamedSlots ? g_GameMain->layerName[slot] : own.c_str();
     const int label = PlaceLabelOf(file);
-    if (label >= 0) placeLabel = label;
-    MarkPlaceGroup(*this, file);
+    if (label >= 0) s.placeLabel = label;
+    MarkPlaceGroup(s, file);
   }
-  blendColor = 0;
-  slotSnapshot = 0;
-  return ScrContinue(cmd);
+  s.blendColor = 0;
+  s.slotSnapshot = 0;
+  if (kind == PictureKind::kImage) s.placeLabel = 77;
+  return s.ScrContinue(cmd);
+}
+
+}  // namespace
+
+const std::uint8_t* CScenario::CmdLoadEventCg(const std::uint8_t* cmd) {
+  return LoadPicture(*this, cmd, PictureKind::kEventCg);
+}
+
+const std::uint8_t* CScenario::CmdLoadBg(const std::uint8_t* cmd) {
+  return LoadPicture(*this, cmd, PictureKind::kBackground);
 }
 
 const std::uint8_t* CScenario::CmdLoadImage(const std::uint8_t* cmd) {
-  const int slot = ScrByte(cmd, 2);
-  if (slot >= kWorkSlots) return ScrContinue(cmd);  // clamp: the slot comes from the script
-  char name[256];
-  CopyScrString(cmd, name, sizeof name);
-  ResetPictures(*this, true, 1);
-  LoadScenePicture(*this, slot, name);
-  blendColor = 0;
-  slotSnapshot = 0;
-  placeLabel = 77;
-  return ScrContinue(cmd);
+  return LoadPicture(*this, cmd, PictureKind::kImage);
 }
 
 const std::uint8_t* CScenario::CmdLoadLayer(const std::uint8_t* cmd) {
@@ -232,11 +233,7 @@ const std::uint8_t* CScenario::CmdRebuildScreen(const std::uint8_t* cmd) {
     }
   }
   if (g_GameMain) {
-    for (int i = 0; i < 10; ++i) {  // sprites 10..14 keep their places
-      g_GameMain->spriteX[i] = 0;
-      g_GameMain->spriteVisible[i] = 0;
-      g_GameMain->spriteParam[i] = 0;
-    }
+    for (int i = 0; i < 10; ++i) ForgetSprite(i);  // sprites 10..14 keep their places
   }
   for (CDib*& layer : g_LayerDib) DeleteDib(layer);
   screenFilter = 0;
@@ -253,9 +250,7 @@ const std::uint8_t* CScenario::CmdLoadChara(const std::uint8_t* cmd) {
   CopyScrString(cmd, name, sizeof name);
   if (g_GameMain) {
     StoreName(g_GameMain->spriteName[sprite], name);
-    g_GameMain->spriteX[sprite] = 0;
-    g_GameMain->spriteVisible[sprite] = 0;
-    g_GameMain->spriteParam[sprite] = 0;
+    ForgetSprite(sprite);
   }
   ReplaceByPicture(g_CharaDib[sprite], hwnd, FOLDER_CHARA, name);
   return ScrContinue(cmd);
