@@ -85,7 +85,7 @@ const std::uint8_t* CScenario::CmdEnd(const std::uint8_t* cmd) {
 
 const std::uint8_t* CScenario::CmdSetMode(const std::uint8_t* cmd) {
   // a replayed scene never leaves for another screen
-  SetGameMode(replayMode ? MODE_SCRIPT : ScrByte(cmd, 2));
+  SetGameMode(replayMode ? std::uint8_t{MODE_SCRIPT} : ScrByte(cmd, 2));
   return ScrNext(cmd);
 }
 

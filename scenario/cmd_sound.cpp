@@ -9,11 +9,11 @@
 
 #include "platform/time.h"
 #include "resources/paths.h"
-#include "shell/system_data.h"
 #include "scenario/scenario.h"
 #include "scenario/voice_tables.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
+#include "shell/system_data.h"
 #include "sound/sound_channel.h"
 
 namespace {

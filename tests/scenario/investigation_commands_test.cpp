@@ -126,7 +126,9 @@ TEST_F(InvestigationTest, DisablePersonGreysListPositionsAfterTheFirstAndWithinT
   EXPECT_EQ(s().inferDisabled[0], 0) << "position 0 is never greyed";
   EXPECT_EQ(s().inferDisabled[14], 1) << "person 30 stands at position 14";
   for (int i = 0; i < 40; ++i) {
-    if (i != 14) EXPECT_EQ(s().inferDisabled[i], 0) << i;
+    if (i != 14) {
+      EXPECT_EQ(s().inferDisabled[i], 0) << i;
+    }
   }
   EXPECT_EQ(s().searchScene, 0) << "person 2 at position 42 writes nothing past the table";
   EXPECT_EQ(s().searchZoom, 0);
