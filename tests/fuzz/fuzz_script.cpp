@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr int kFrames = 96;
+// Enough for a command, its wait mode and the script after it; few enough that
+// a command repeated every frame (one whose header length is 0) stays cheap.
+constexpr int kFrames = 32;
 
 platform::ScopedFakeClock& Clock() {
   static auto* clock = new platform::ScopedFakeClock(10000);
