@@ -66,7 +66,7 @@ class CharaMotion : public PictureFixture {
   }
   // One painted frame at `t` ms after the motion began.
   void Paint(int t) {
-    h.clock().Set(start_ + static_cast<DWORD>(t));
+    h_.clock().Set(start_ + static_cast<DWORD>(t));
     CopyDib(cdib[CDIB_SCREEN], 0, 0, cdib[0], 0, 0, 800, 600);
     EXPECT_TRUE(g_Scenario->AnimateCharSprites());
   }

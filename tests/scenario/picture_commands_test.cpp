@@ -214,7 +214,7 @@ TEST_F(PictureCommands, SpriteLeftEdgeIsXMinusHalfItsWidthAndItsTopIsY) {
   EXPECT_EQ(g_GameMain->spriteVisible[3], 1);
   EXPECT_EQ(g_GameMain->spriteX[2], -32768);
   EXPECT_EQ(g_LastCharaPos, static_cast<std::int32_t>(0x80008000u));
-  EXPECT_EQ(h.boxes().boxes().size(), 1u);  // sprite 3 before its load
+  EXPECT_EQ(h_.boxes().boxes().size(), 1u);  // sprite 3 before its load
 }
 
 TEST_F(PictureCommands, SpriteBlendsByItsOwnAlphaInEitherBuild) {
@@ -253,14 +253,14 @@ TEST_F(PictureCommands, MissingSpriteOrSceneShowsItsBoxAndTheScriptGoesOn) {
       "SCR_SHOW_CHARA sprite=5 x=100 y=0\n"
       "SCR_SHOW_CHARA_FADE slot=7 kind=2 ms=300\n",
       5);
-  const auto& boxes = h.boxes().boxes();
+  const auto& boxes = h_.boxes().boxes();
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].text, "Not Base");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].owner, nullptr);
   EXPECT_EQ(boxes[1].text, "Not cdib[1]");
   EXPECT_EQ(boxes[1].caption, "Error:SetScrCharSet");
-  EXPECT_EQ(boxes[1].owner, h.window());
+  EXPECT_EQ(boxes[1].owner, h_.window());
   EXPECT_EQ(boxes[2].text, "Not Base");  // a sprite whose picture could not be loaded
   EXPECT_EQ(boxes[2].owner, nullptr);
   // With no scene the sprite is still recorded; the missing one is not.
@@ -275,7 +275,7 @@ TEST_F(PictureCommands, MissingSpriteOrSceneShowsItsBoxAndTheScriptGoesOn) {
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[3].text, "Not Frame");
   EXPECT_EQ(boxes[3].caption, "Error:SetScrCharSet");
-  EXPECT_EQ(boxes[3].owner, h.window());
+  EXPECT_EQ(boxes[3].owner, h_.window());
   EXPECT_EQ(g_GameMain->mode, MODE_CROSSFADE);
   EXPECT_EQ(g_Scenario->currentLayer, 7);
   EXPECT_EQ(g_Scenario->waitKind, 2);
@@ -306,7 +306,7 @@ TEST_F(PictureCommands, FadedSpriteIsDrawnCentredOnTheLastShownPosition) {
   EXPECT_EQ(g_GameMain->mode, MODE_CROSSFADE);
   EXPECT_EQ(g_Scenario->currentLayer, 5);
   EXPECT_EQ(g_Scenario->waitDuration, 500);
-  EXPECT_TRUE(h.boxes().boxes().empty());
+  EXPECT_TRUE(h_.boxes().boxes().empty());
 }
 
 TEST_F(PictureCommands, RebuildRestoresTheCleanSceneAndClearsTheFirstTenSprites) {
@@ -398,7 +398,7 @@ TEST_F(PictureCommands, SavedSpritesAreReloadedAndTheVisibleOnesDrawnAtTheTop) {
   EXPECT_EQ(Rgb(&target, 1, 0), 0u);
   EXPECT_EQ(g_CharaDib[13], nullptr);
   for (int x = 290; x < 310; ++x) EXPECT_EQ(Rgb(&target, x, 0), 0u) << x;
-  const auto& boxes = h.boxes().boxes();
+  const auto& boxes = h_.boxes().boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Not Frame");
   EXPECT_EQ(boxes[0].caption, "Error:SetScrCharSet");
@@ -509,7 +509,7 @@ TEST_F(PictureCommands, OperandsOutsideTheirTablesChangeNothingAndTheScriptGoesO
     EXPECT_EQ(g_GameMain->mode, MODE_SCRIPT);
     EXPECT_EQ(s.scriptPc, s.scriptBase + s.scriptLength);  // the command was passed
   }
-  EXPECT_TRUE(h.boxes().boxes().empty());
+  EXPECT_TRUE(h_.boxes().boxes().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The real program started headless in a fresh game folder, with small
 // pictures written by our BMP writer and scripts in the assembler's text run
-// through the real interpreter, one command a frame.
+// through the real interpreter, one command a frame (tests/scenario/cmd_test_fixture.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,19 +12,20 @@
 #include "graphics/dib.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
+#include "tests/scenario/cmd_test_fixture.h"
 #include "tests/support/harness.h"
 #include "tools/lib/bmp_writer.h"
-#include "tools/lib/script_asm.h"
 
 namespace velmora::test {
 
 constexpr std::uint32_t kRgb = 0x00FFFFFF;
 
-class PictureFixture : public ::testing::Test {
+// The script fixture with small pictures written by our BMP writer.
+class PictureFixture : public ScriptTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(h.Start());
-    h.boxes().Clear();  // the start-up's own boxes (missing system pictures)
+    ScriptTest::SetUp();
+    h_.boxes().Clear();  // the start-up's own boxes (missing system pictures)
   }
 
   // A picture of one colour (0xAARRGGBB; the fourth byte counts at 32 bits).
@@ -35,23 +36,19 @@ class PictureFixture : public ::testing::Test {
     tools::BmpImage image{w, hgt, std::move(pixels)};
     tools::BmpOptions options;
     options.bitCount = bits;
-    h.dir().Write(relative, tools::EncodeBmp(image, options));
+    h_.dir().Write(relative, tools::EncodeBmp(image, options));
   }
 
   // Loads the script and runs `frames` frames of the script mode.
   void Run(const std::string& text, int frames) {
-    const tools::Bytes file = tools::AssembleScript(text, "test.scr");
-    h.dir().Write("script/test.s", std::string(file.begin(), file.end()));
-    g_Scenario->LoadScript("test.s");
-    g_GameMain->mode = MODE_SCRIPT;
-    ASSERT_EQ(h.RunFrames(frames), frames);
+    Load(text);
+    ASSERT_EQ(ScriptTest::Run(frames), frames);
   }
   // Runs the next `frames` commands of the loaded script.
-  void Step(int frames = 1) { ASSERT_EQ(h.RunFrames(frames), frames); }
+  void Step(int frames = 1) { ASSERT_EQ(ScriptTest::Run(frames), frames); }
 
   static std::uint32_t Rgb(CDib* dib, int x, int y) { return dib ? dib->GetPixel(x, y) & kRgb : 0xDEADu; }
 
-  Harness h;
 };
 
 // One channel of an opaque source pixel drawn at a level over a destination
