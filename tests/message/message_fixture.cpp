@@ -49,6 +49,12 @@ void WriteSystemPictures(const Harness& h) {
   WritePicture(h, "win_name.bmp", 160, 40, 0xFF102030);
   WritePicture(h, "win_name_w.bmp", 160, 40, 0);
   WritePicture(h, "w_name.bmp", 640, 260, 0, [](int x, int y) { return kNameBase + (x / 128) * 10 + y / 26; });
+  WritePicture(h, "window_p.bmp", 600, 62, 0, [](int x, int) {
+    return x >= 536 ? kButtonLit : x >= 472 ? kButtonNormal : x >= 408 ? kButtonDisabled : 0u;
+  });
+  WritePicture(h, "w_area.bmp", 380, 160, 0, [](int x, int y) { return kAreaBase + (x / 190) * 10 + y / 16; });
+  WritePicture(h, "w_day.bmp", 288, 280, 0, [](int x, int y) { return kDayBase + (x / 144) * 10 + y / 28; });
+  WritePicture(h, "c_wait.bmp", 480, 60, 0xFF404040);
   WritePicture(h, "gaiji.bmp", 240, 24, 0, [](int x, int) { return kGaijiBase + (static_cast<std::uint32_t>(x / 24) << 8); });
 }
 

@@ -27,6 +27,13 @@ constexpr std::uint32_t kSceneColour = 0xFF405060;
 constexpr std::uint32_t kGaijiBase = 0xFF100010;
 // Name cell k (column k / 10, row k % 10) is this colour plus k in blue.
 constexpr std::uint32_t kNameBase = 0xFF300000;
+// window_p.bmp: the notebook button's disabled, normal and lit looks.
+constexpr std::uint32_t kButtonDisabled = 0xFF0000AA;
+constexpr std::uint32_t kButtonNormal = 0xFF00AA00;
+constexpr std::uint32_t kButtonLit = 0xFFAA0000;
+// Place cell n (column n / 10, row n % 10) and day cell d are these plus n, d.
+constexpr std::uint32_t kAreaBase = 0xFF500000;
+constexpr std::uint32_t kDayBase = 0xFF600000;
 // A glyph's pixel after the renderer's white blend.
 constexpr std::uint32_t kInk = 0xFEFEFE;
 
