@@ -8,6 +8,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,7 @@ constexpr std::int64_t kMaxLeadMs = 2000;
 // picture or sound, whatever length its header gave.
 constexpr std::int64_t kEndGraceMs = 1000;
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
+constexpr int kMaxPictureSide = 4096;
 
 std::atomic<bool> g_fault{false};
 
@@ -64,8 +67,9 @@ class Playback final : public MixerSource {
 
   // The size pictures are converted to from now on.
   void SetSize(int width, int height) {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
+    // clamp: a zoomed picture stays within what one conversion buffer may take
+    width_ = std::clamp(width, 0, kMaxPictureSide);
+    height_ = std::clamp(height, 0, kMaxPictureSide);
   }
 
   void Play(std::int64_t fromMs) {
@@ -186,7 +190,11 @@ class Playback final : public MixerSource {
     playing_ = false;
     audioClock_ = hasAudio_ && AttachMixerSource(this);
     attached_ = audioClock_;
-    thread_ = std::thread([this] { ThreadMain(); });
+    try {
+      thread_ = std::thread([this] { ThreadMain(); });
+    } catch (const std::system_error&) {
+      // no thread: the time still runs, so the movie still comes to its end
+    }
   }
 
   void Halt() {
@@ -261,7 +269,11 @@ class Playback final : public MixerSource {
         pool_.pop_back();
       }
     }
-    pixels.resize(static_cast<std::size_t>(w) * h);
+    try {
+      pixels.resize(static_cast<std::size_t>(w) * h);
+    } catch (const std::bad_alloc&) {
+      return;  // this picture is skipped
+    }
     if (!decoder_->ConvertPicture(pixels.data(), w, h, w)) return;
     std::int64_t ms = decoder_->picturePtsMs();
     lastMs_ = std::max(lastMs_.load(), ms);

@@ -230,6 +230,7 @@ TEST(MovieDiskOutputTest, TheToneIsHeardThroughTheAudioDevice) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::ifstream f(capture, std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GT(raw.size(), 4u) << "nothing was written (the output was open before the test)";
   std::vector<std::int16_t> out(raw.size() / 2);
   std::memcpy(out.data(), raw.data(), out.size() * 2);
   ExpectTone(out, 1000.0);
