@@ -257,5 +257,46 @@ TEST_F(CharaMotion, SixteenBitDifferencesWrapAsTheGameTakesThem) {
   EXPECT_TRUE(SceneIs(Back(), 145, 0, 127));  // 300 * 1e9 / 2e9 = 150; 255 * 1e9 / 2e9 = 127
 }
 
+// The real road: the message mode's window painter runs the animator each
+// frame, above the scene and below the window.
+TEST_F(CharaMotion, AMessageLineShowsTheMotionFrameByFrame) {
+  Start(0, Motion(0, 0, 200, 600, 255, 255, 1000) + "\nSCR_MESSAGE \"abc\"");
+  // The line starts; the painter's first animated frame prepares the motion.
+  int frames = 0;
+  while (g_Scenario->charaMotionState[0] == CHARA_STATE_START && frames++ < 10) Step();
+  ASSERT_EQ(g_Scenario->charaMotionState[0], CHARA_STATE_RUN);
+  ASSERT_EQ(g_GameMain->mode, MODE_MESSAGE);
+  const DWORD begun = g_Scenario->charaMotionStart[0];
+  // The top rows of the screen: the background with the sprite's ten columns.
+  auto spriteLeft = [] {
+    int left = -1, count = 0;
+    for (int x = 0; x < 800; ++x) {
+      const std::uint32_t p = cdib[CDIB_SCREEN]->GetPixel(x, 1) & kRgb;
+      if (p == (kSprite & kRgb)) {
+        if (left < 0) left = x;
+        ++count;
+      } else if (p != kBg) {
+        return -2;
+      }
+    }
+    return count == kW ? left : -3;
+  };
+  struct Sample {
+    DWORD t;
+    int left;
+  };
+  for (const Sample& p : {Sample{250, 295}, Sample{500, 395}, Sample{1000, 595}}) {
+    SCOPED_TRACE(p.t);
+    h_.clock().Set(begun + p.t);
+    Step();
+    EXPECT_EQ(spriteLeft(), p.left);
+  }
+  EXPECT_EQ(g_Scenario->charaMotionState[0], CHARA_STATE_FINAL);
+  Step();
+  EXPECT_EQ(g_Scenario->charaMotionActive[0], 0);
+  EXPECT_EQ(Rgb(cdib[0], 595, 1), kSprite & kRgb);  // now part of the scene
+  EXPECT_EQ(Rgb(cdib[0], 594, 1), kBg);
+}
+
 }  // namespace
 }  // namespace velmora::test
