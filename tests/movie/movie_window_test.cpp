@@ -120,6 +120,19 @@ TEST_F(MovieWindowTest, TheMixedSoundCarriesTheTone) {
   ExpectTone(out, 1000.0);
 }
 
+TEST_F(MovieWindowTest, AnMpeg2MovieWithAc3SoundPlaysAlike) {
+  HWND movie = Open(MovieFile("mpeg2_ac3.mpg"));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(SendMessageA(movie, MCIWNDM_GETLENGTH, 0, 0), 2005);
+  SendMessageA(movie, MCIWNDM_PLAYFROM, 0, 0);
+  // here the picture starts 6 ms after the sound
+  std::vector<std::int16_t> out = MixUntil(movie, 6 + 40 * 30 + 20);
+  Paint(movie);
+  EXPECT_EQ(ShownCounter(platform::WindowFramebuffer(window), 240, 180), 30);
+  ExpectNear(Pixel(240 + 160, 180 + 200), 0xFF0000, "red bottom");
+  ExpectTone(out, 1000.0);
+}
+
 TEST_F(MovieWindowTest, WithoutSoundTheTimeIsTheClocksAndStopHoldsIt) {
   HWND movie = Open(MovieFile("silent.mpg"));
   ASSERT_NE(movie, nullptr);
