@@ -167,6 +167,29 @@ TEST_F(MovieWindowTest, WithoutSoundTheTimeIsTheClocksAndStopHoldsIt) {
   EXPECT_FALSE(IsWindow(movie));
 }
 
+std::vector<LPARAM> g_modes;
+
+LRESULT RecordModes(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == MCIWNDM_NOTIFYMODE) g_modes.push_back(lp);
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(MovieWindowTest, TheParentHearsPlayAndStopOnlyWhenTheStyleAsks) {
+  window = MakeTestWindow(RecordModes);
+  for (DWORD style : {kStyle, kStyle & ~MCIWNDF_NOTIFYMODE}) {
+    g_modes.clear();
+    HWND movie = MCIWndCreateA(window, nullptr, style, WindowsPath(MovieFile("silent.mpg")).c_str());
+    ASSERT_NE(movie, nullptr);
+    SendMessageA(movie, MCIWNDM_PLAYFROM, 0, 0);
+    SendMessageA(movie, MCI_STOP, 0, 0);
+    SendMessageA(movie, WM_CLOSE, 0, 0);
+    if (style & MCIWNDF_NOTIFYMODE)
+      EXPECT_EQ(g_modes, (std::vector<LPARAM>{MCI_MODE_PLAY, MCI_MODE_STOP}));
+    else
+      EXPECT_TRUE(g_modes.empty());
+  }
+}
+
 TEST_F(MovieWindowTest, AFileThatDoesNotOpenGivesAWindowWithoutADevice) {
   TempDir dir;
   std::vector<std::string> files = {
