@@ -11,7 +11,7 @@
 #include "platform/time.h"
 #include "platform/window.h"
 #include "resources/paths.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "scenario/scenario.h"
 #include "screens/screen_slots.h"
 #include "shell/game_main.h"
@@ -292,8 +292,7 @@ bool CTitleScreen::Setup(HWND window) {
   ReloadWindowPicture(window, g_WindowPDib, "system\\window_p.bmp");
   ReloadWindowPicture(window, g_WindowWDib, "system\\window_w.bmp");
   if (g_GlyphRenderer) g_GlyphRenderer->SetFont(24, 0);
-  // stand-in: CScenario::fontHeight takes the 24 of the font above once the
-  // message window's fields are in the scenario object
+  if (g_Scenario) g_Scenario->fontHeight = 24;
 
   if (g_Scenario) {
     CScenario& s = *g_Scenario;

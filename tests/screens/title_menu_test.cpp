@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/degree.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "sound/sound_channel.h"
 #include "tests/screens/title_fixture.h"
 #include "tests/support/golden.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "graphics/glyph_renderer.h"
-#include "resources/system_data.h"
+#include "shell/system_data.h"
 #include "sound/sound_channel.h"
 #include "tests/screens/title_fixture.h"
 
@@ -63,6 +63,7 @@ TEST_F(SetupTest, EnteringResetsTheListedStateKeepsTheRestAndWritesTheSystemData
   KEPT_FIELDS(JUNK)
 #undef JUNK
   Junk(s.indicatorOn);
+  s.fontHeight = 12;
   Junk(s.bgmActive);
   Junk(g.historyText);
   Junk(g.historyName);
@@ -90,6 +91,7 @@ TEST_F(SetupTest, EnteringResetsTheListedStateKeepsTheRestAndWritesTheSystemData
   KEPT_FIELDS(KEPT)
 #undef KEPT
   EXPECT_EQ(s.indicatorOn, 1);
+  EXPECT_EQ(s.fontHeight, 24) << "the 24-pixel horizontal font";
   EXPECT_EQ(s.bgmActive, 1);
   EXPECT_TRUE(AllZero(g.historyText));
   EXPECT_TRUE(AllZero(g.historyName));
