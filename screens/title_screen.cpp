@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "graphics/degree.h"
 #include "graphics/dib.h"
@@ -81,6 +82,25 @@ void DrawLogo(CDib* dst) {
   if (!dst || !logo) return;
   BlendDibLevel(dst, 463, 7, logo, 289, 0, 289, 600, 255);
   BlendDibLevel(dst, 460, 0, logo, 0, 0, 289, 600, 255);
+}
+
+// The rectangle lies wholly inside the picture (what a whole draw needs).
+bool Holds(const CDib* d, int x, int y, int w, int h) {
+  return d && x >= 0 && y >= 0 && x + w <= d->GetWidth() && y + h <= d->GetHeight();
+}
+
+// The part of the logo and its shadow that lies in the screen rectangle
+// [x0, x1) x [y0, y1).
+void DrawLogoPart(CDib* dst, int x0, int y0, int x1, int y1) {
+  CDib* logo = Slot(kSlotLogo);
+  // as a whole the halves draw only from a sheet that holds them whole
+  if (!dst || !Holds(logo, 0, 0, 578, 600)) return;
+  auto part = [&](int x, int y, int sx, int level) {
+    const int l = std::max(x0, x), t = std::max(y0, y), r = std::min(x1, x + 289), b = std::min(y1, y + 600);
+    if (l < r && t < b) BlendDibLevel(dst, l, t, logo, sx + l - x, t - y, r - l, b - t, level);
+  };
+  part(463, 7, 289, 255);
+  part(460, 0, 0, 255);
 }
 
 void DrawNormalLabel(CDib* dst, int item, int x, int y, int lvl) {
@@ -320,6 +340,7 @@ bool CTitleScreen::Setup(HWND window) {
   LoadSlot(window, kSlotPieces, "system\\title_p03.bmp");
   LoadSlot(window, kSlotLogo, "system\\title_p04.bmp");
   CopySlot(window, kSlotBgCopy, Slot(kSlotBg));
+  menuBase_.reset();
 
   StartTitleMusic(window);
 
@@ -491,9 +512,7 @@ bool CTitleScreen::StepMenu(HWND window) {
 
   CDib* dst = Screen();
   if (dst) {
-    CopyWhole(dst, Slot(kSlotBg));
-    DrawAmbient(dst, ambientIndex, ambientLevel);
-    DrawLogo(dst);
+    DrawMenuBase(dst);
     if (hover && Slot(kSlotHover))
       BlendDibLevel(dst, itemRect[hover - 1].left, itemRect[hover - 1].top, Slot(kSlotHover), 0, LabelRow(hover),
                     kTitleHoverW, kTitleLabelH, 255);
@@ -506,6 +525,45 @@ bool CTitleScreen::StepMenu(HWND window) {
 
   if (hover && Clicked()) StartChoice(window);
   return true;
+}
+
+void CTitleScreen::DrawMenuBase(CDib* dst) {
+  CDib* bg = Slot(kSlotBg);
+  if (!bg || bg->GetWidth() < 800 || bg->GetHeight() < 600) {
+    CopyWhole(dst, bg);
+    DrawAmbient(dst, ambientIndex, ambientLevel);
+    DrawLogo(dst);
+    return;
+  }
+  // The background with the logo is the same every frame: it is composed once
+  // and copied. Only where the ambient picture lies under the logo are the
+  // three drawn again in their order, so every pixel is what drawing
+  // background, ambient picture and logo in turn gives.
+  if (!menuBase_) {
+    menuBase_ = std::make_unique<CDib>();
+    if (!menuBase_->Create(nullptr, 800, 600, 32)) {
+      menuBase_.reset();
+      CopyWhole(dst, bg);
+      DrawAmbient(dst, ambientIndex, ambientLevel);
+      DrawLogo(dst);
+      return;
+    }
+    CopyWhole(menuBase_.get(), bg);
+    DrawLogo(menuBase_.get());
+  }
+  CopyWhole(dst, menuBase_.get());
+  if (ambientLevel <= 0 || ambientIndex > 7) return;
+  DrawAmbient(dst, ambientIndex, ambientLevel);
+  // the logo and its shadow cover [460, 752) x [0, 607)
+  const std::int32_t* a = ambientRect[ambientIndex];
+  const int l = std::max(a[0], 460), t = std::max(a[1], 0);
+  const int r = std::min(a[0] + a[2], 752), b = std::min(a[1] + a[3], 607);
+  if (l >= r || t >= b) return;
+  CopyDib(dst, l, t, bg, l, t, r - l, b - t);
+  if (Holds(Slot(kSlotAmbient), 0, ambientSrcY[ambientIndex], a[2], a[3]))
+    BlendDibLevel(dst, l, t, Slot(kSlotAmbient), l - a[0], ambientSrcY[ambientIndex] + t - a[1], r - l, b - t,
+                  ambientLevel);
+  DrawLogoPart(dst, l, t, r, b);
 }
 
 void CTitleScreen::StartChoice(HWND window) {

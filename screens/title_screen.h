@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "graphics/dib.h"
 #include "platform/types.h"
 
 // The item numbers of the menu (hover values; 0 is none).
@@ -61,6 +63,11 @@ class CTitleScreen {
   bool Locked() const { return extrasUnlocked == 0; }
   void DrawOpeningLabels(std::uint32_t now, bool final);
   void StartChoice(HWND window);
+  // Background, ambient picture and logo into dst.
+  void DrawMenuBase(CDib* dst);
+
+  // The background with the logo, composed on the first menu frame.
+  std::unique_ptr<CDib> menuBase_;
 };
 
 extern CTitleScreen* g_TitleScreen;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/lib/bmp_writer.h"
+#include "tools/lib/title_art.h"
 
 using velmora::tools::BmpImage;
 using velmora::tools::BmpOptions;
@@ -85,6 +86,7 @@ bool Sample(const std::filesystem::path& dir) {
                        const std::uint32_t a = edge ? 255 : 160;
                        return (a << 24) | (edge ? Rgb(220, 200, 150) : Rgb(20, 20, 40));
                      }), alpha);
+  ok &= velmora::tools::WriteTitleArt(dir / "system");
   return ok;
 }
 

@@ -279,3 +279,39 @@ TEST_F(MenuTest, MenuLooksAsDrawnLockedUnlockedAndWithEachItemHovered) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// Every pixel of a menu frame is what drawing the background, the ambient
+// picture, the logo and the labels in turn gives, for each ambient picture
+// (some lie under the logo, some beside it) at a middle and at full level.
+TEST_F(MenuTest, MenuFrameEqualsTheLayersDrawnInTurn) {
+  EnterMenu(true);
+  CDib ref;
+  ASSERT_TRUE(ref.Create(nullptr, 800, 600, 32));
+  for (int index = 0; index < 8; ++index)
+    for (DWORD t : {2000u, 6000u}) {
+      title().ambientIndex = title().ambientPrev = static_cast<std::uint8_t>(index);
+      FrameAt(menuStart_ + t);
+      ASSERT_EQ(title().hover, 0);
+      const std::int32_t* a = kTitleAmbientRect[index];
+      ref.Fill(0, nullptr);
+      CopyDib(&ref, 0, 0, cdib[1], 0, 0, 800, 600);
+      BlendDibLevel(&ref, a[0], a[1], cdib[5], 0, kTitleAmbientSrcY[index], a[2], a[3], title().ambientLevel);
+      BlendDibLevel(&ref, 463, 7, cdib[7], 289, 0, 289, 600, 255);
+      BlendDibLevel(&ref, 460, 0, cdib[7], 0, 0, 289, 600, 255);
+      for (int item = 1; item <= 5; ++item)
+        BlendDibLevel(&ref, kTitleItemRect[item - 1].left, kTitleItemRect[item - 1].top, cdib[4], 0, (item - 1) * 44,
+                      72, 44, 255);
+      int bad = 0;
+      for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+          if (cdib[CDIB_SCREEN]->GetPixel(x, y) != ref.GetPixel(x, y) && bad++ == 0)
+            ADD_FAILURE() << "ambient " << index << " t " << t << " first difference at " << x << "," << y;
+      EXPECT_EQ(bad, 0);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test
