@@ -18,6 +18,7 @@
 #include "platform/gdi.h"
 #include "platform/movie_window.h"
 #include "platform/time.h"
+#include "sound/sound_device.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -246,6 +247,11 @@ TEST_F(MovieWindowTest, ADamagedOrCutMovieStillComesToItsEnd) {
 
 // The real output: SDL's disk driver writes what the mixer plays to a file.
 TEST(MovieDiskOutputTest, TheToneIsHeardThroughTheAudioDevice) {
+  // the output opens afresh on the disk driver once no device holds it
+  if (g_SoundDevice.primary) g_SoundDevice.primary->Release();
+  if (g_SoundDevice.device) g_SoundDevice.device->Release();
+  g_SoundDevice.primary = nullptr;
+  g_SoundDevice.device = nullptr;
   TempDir dir;
   std::string capture = (dir.path() / "out.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
