@@ -133,23 +133,6 @@ void CLogoScreen::StepFadeSecondOut() {
   state = 12;
 }
 
-void CLogoScreen::StepFadeInCentred() {
-  const DWORD now = timeGetTime();
-  elapsed = static_cast<std::int32_t>(now - startTime);
-  CDib* base = SlotDib(1);
-  CDib* pic = SlotDib(4);
-  int x, y;
-  CentreOver(base, pic, &x, &y);
-  const int p = PhaseValue(elapsed, 255, 1000);
-  const bool over = p >= 255 || SkipHeld();
-  CopyWhole(Screen(), base);
-  if (pic && Screen()) BlendDibLevel(Screen(), x, y, pic, 0, 0, pic->GetWidth(), pic->GetHeight(), over ? 254 : p);
-  if (!over) return;
-  if (pic && SlotDib(3)) BlendDibLevel(SlotDib(3), x, y, pic, 0, 0, pic->GetWidth(), pic->GetHeight(), 254);
-  startTime = now;
-  state = 12;
-}
-
 void CLogoScreen::StepHold() {
   const DWORD now = timeGetTime();
   elapsed = static_cast<std::int32_t>(now - startTime);
@@ -158,7 +141,11 @@ void CLogoScreen::StepHold() {
   state = 10;
 }
 
-void CLogoScreen::StepFadeOutCentred() {
+void CLogoScreen::StepFadeInCentred() { FadeCentred(true); }
+
+void CLogoScreen::StepFadeOutCentred() { FadeCentred(false); }
+
+void CLogoScreen::FadeCentred(bool in) {
   const DWORD now = timeGetTime();
   elapsed = static_cast<std::int32_t>(now - startTime);
   CDib* base = SlotDib(1);
@@ -167,9 +154,13 @@ void CLogoScreen::StepFadeOutCentred() {
   CentreOver(base, pic, &x, &y);
   const int p = PhaseValue(elapsed, 255, 1000);
   const bool over = p >= 255 || SkipHeld();
+  const int level = in ? (over ? 254 : p) : (over ? 0 : 255 - p);
   CopyWhole(Screen(), base);
-  if (!over && pic && Screen()) BlendDibLevel(Screen(), x, y, pic, 0, 0, pic->GetWidth(), pic->GetHeight(), 255 - p);
+  if (pic && Screen()) BlendDibLevel(Screen(), x, y, pic, 0, 0, pic->GetWidth(), pic->GetHeight(), level);
   if (!over) return;
+  // the faded-in picture stays in the logo's slot
+  if (in && pic && SlotDib(3)) BlendDibLevel(SlotDib(3), x, y, pic, 0, 0, pic->GetWidth(), pic->GetHeight(), 254);
   startTime = now;
   state = 12;
 }
+

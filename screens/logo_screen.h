@@ -42,6 +42,7 @@ class CLogoScreen {
   void StepFadeInCentred();
   void StepHold();
   void StepFadeOutCentred();
+  void FadeCentred(bool in);
 };
 
 extern CLogoScreen* g_LogoScreen;

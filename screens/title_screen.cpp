@@ -613,36 +613,27 @@ bool CTitleScreen::StepChosen() {
   return true;
 }
 
+bool CTitleScreen::FadeBackgroundToBlack() {
+  elapsed = static_cast<std::int32_t>(timeGetTime() - startTime);
+  if (elapsed >= kFadeMs || CtrlOrEffectsOff() || Clicked()) return true;
+  if (Screen())
+    DrawTransition(TRANS_CROSSFADE, Screen(), Slot(kSlotStart), Slot(kSlotBg), 0, 0, 0, 0, 800, 600,
+                   PhaseValue(elapsed, 255, kFadeMs), 0);
+  return false;
+}
+
 bool CTitleScreen::StepFadeOut() {
-  const DWORD now = timeGetTime();
-  elapsed = static_cast<std::int32_t>(now - startTime);
-  const bool over = elapsed >= kFadeMs || CtrlOrEffectsOff() || Clicked();
-  CDib* dst = Screen();
-  if (!over) {
-    if (dst)
-      DrawTransition(TRANS_CROSSFADE, dst, Slot(kSlotStart), Slot(kSlotBg), 0, 0, 0, 0, 800, 600,
-                     PhaseValue(elapsed, 255, kFadeMs), 0);
-    return true;
-  }
+  if (!FadeBackgroundToBlack()) return true;
   if (Slot(kSlotStart)) Slot(kSlotStart)->FillRect(0, 0, 800, 600, 0x000000);
-  CopyWhole(dst, Slot(kSlotStart));
+  CopyWhole(Screen(), Slot(kSlotStart));
   ClearClick();
   state = 5;
   return true;
 }
 
 bool CTitleScreen::StepFadeAlt() {
-  const DWORD now = timeGetTime();
-  elapsed = static_cast<std::int32_t>(now - startTime);
-  const bool over = elapsed >= kFadeMs || CtrlOrEffectsOff() || Clicked();
-  CDib* dst = Screen();
-  if (!over) {
-    if (dst)
-      DrawTransition(TRANS_CROSSFADE, dst, Slot(kSlotStart), Slot(kSlotBg), 0, 0, 0, 0, 800, 600,
-                     PhaseValue(elapsed, 255, kFadeMs), 0);
-    return true;
-  }
-  CopyWhole(dst, Slot(kSlotBg));
+  if (!FadeBackgroundToBlack()) return true;
+  CopyWhole(Screen(), Slot(kSlotBg));
   if (Slot(kSlotStart)) Slot(kSlotStart)->FillRect(0, 0, 800, 600, 0x000000);
   ClearClick();
   state = 4;

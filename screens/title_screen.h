@@ -63,6 +63,9 @@ class CTitleScreen {
   bool Locked() const { return extrasUnlocked == 0; }
   void DrawOpeningLabels(std::uint32_t now, bool final);
   void StartChoice(HWND window);
+  // One frame of the 1000 ms cross-fade from slot 1 to slot 0 (the click
+  // ends it too); true once it is over, nothing drawn then.
+  bool FadeBackgroundToBlack();
   // Background, ambient picture and logo into dst.
   void DrawMenuBase(CDib* dst);
 

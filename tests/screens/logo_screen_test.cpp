@@ -122,7 +122,9 @@ TEST_F(LogoTest, CtrlOrEffectsOffEndsEveryStepInTheFrameItStarts) {
     int k = 0;
     for (; k < 20 && g_GameMain->mode == MODE_LOGO; ++k) {
       FrameAt(T0 + static_cast<DWORD>(k));
-      if (k > 0) EXPECT_EQ(ScreenPixel(10, 10), shown[k]) << "frame " << k;
+      if (k > 0) {
+        EXPECT_EQ(ScreenPixel(10, 10), shown[k]) << "frame " << k;
+      }
     }
     EXPECT_EQ(k, 11) << "the title takes over after eleven frames";
     g_MouseState->ctrl = 0;
@@ -156,6 +158,39 @@ TEST_F(LogoTest, CrossfadesStartFromTheScreenCopyAndBlendByProgress) {
     stripX += 200;
   }
   EXPECT_TRUE(MatchesGolden(strip, "logo_crossfades"));
+}
+
+// States no transition leads to: each runs its time and then leaves to a
+// state that does nothing (or, the wait, starts over).
+TEST_F(LogoTest, UnreachedStatesRunTheirTimeAndStop) {
+  FrameAt(T0);  // open: the slots are loaded
+  ASSERT_NE(g_LogoScreen, nullptr);
+  CLogoScreen& logo = *g_LogoScreen;
+  struct Case {
+    int state;
+    DWORD length;
+    int after;
+    std::uint32_t shown;  // 0: not checked
+  } cases[] = {{8, 1000, 12, kLogo01}, {9, 1000, 12, kLogo01}, {10, 3000, 10, 0}, {11, 1000, 12, kLogo01}};
+  DWORD t = T0;
+  for (const Case& c : cases) {
+    logo.state = static_cast<std::uint8_t>(c.state);
+    logo.startTime = t;
+    FrameAt(t + c.length - 1);
+    EXPECT_EQ(logo.state, c.state);
+    t += c.length;
+    FrameAt(t);
+    EXPECT_EQ(logo.state, c.after) << c.state;
+    EXPECT_EQ(logo.startTime, t);
+    if (c.shown) {
+      EXPECT_EQ(ScreenPixel(5, 5), c.shown) << c.state;
+    }
+    FrameAt(++t);
+    EXPECT_EQ(g_GameMain->mode, MODE_LOGO);
+  }
+  EXPECT_TRUE(logo.StepIdleA() && logo.StepIdleB() && logo.StepIdleC());
+  logo.BeginClose();
+  EXPECT_EQ(logo.state, 6);
 }
 
 }  // namespace

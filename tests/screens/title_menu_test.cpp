@@ -271,7 +271,9 @@ TEST_F(MenuTest, MenuLooksAsDrawnLockedUnlockedAndWithEachItemHovered) {
     mouse().y = item ? r.top + 10 : 0;
     FrameAt(menuStart_ + 6000 + static_cast<DWORD>(item));
     ASSERT_EQ(title().hover, item);
-    if (item) EXPECT_EQ(ScreenPixel(r.left + 123, r.top + 43), HoverColour(item));
+    if (item) {
+      EXPECT_EQ(ScreenPixel(r.left + 123, r.top + 43), HoverColour(item));
+    }
     SampleScreenInto(strip, 200 + item * 200, 4);
   }
   EXPECT_TRUE(MatchesGolden(strip, "title_menu"));

@@ -193,7 +193,9 @@ TEST_F(SetupTest, TitleMusicIsKeptRestartedOrLeftOffAsTheCurrentMusicAndSettingS
     g_SystemData.bgmOff = c.bgmOff;
     ReenterTitle();
     EXPECT_EQ(g_BgmChannel != nullptr, c.playing);
-    if (g_BgmChannel) EXPECT_EQ(g_BgmChannel->fadeDuration == 4321u, c.kept);
+    if (g_BgmChannel) {
+      EXPECT_EQ(g_BgmChannel->fadeDuration == 4321u, c.kept);
+    }
     ASSERT_NE(s.bgmNameCopy, nullptr);
     if (c.kept)
       EXPECT_STREQ(s.bgmNameCopy, c.current);

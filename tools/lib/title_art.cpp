@@ -106,7 +106,7 @@ bool WriteTitleArt(const std::filesystem::path& dir) {
     }
   for (int i = 0; i < 5; ++i) {
     const RECT& r = kTitleItemRect[i];
-    bg.Rect(r.left - 40, r.bottom, 800, 6, Argb(255, 50, 45, 70));
+    bg.Rect(r.left - 40, r.bottom, 260, 6, Argb(255, 50, 45, 70));
   }
   ok &= bg.Write(dir / "title_bg.bmp");
 
