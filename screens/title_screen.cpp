@@ -505,6 +505,10 @@ bool CTitleScreen::StepMenu(HWND window) {
   ambientAngle = PhaseValue(elapsed, 180, kAmbientCycleMs);
   ambientLevel = static_cast<std::int16_t>(SinDeg(ambientAngle) * 255);
   if (ambientAngle >= 180) {
+    // a late frame would read the table past 180 degrees and flash the next
+    // picture: the cycle ends at 180, level 0
+    ambientAngle = 180;
+    ambientLevel = 0;
     // the shown index changes with the remembered one, or the picture never would
     ambientIndex = ambientPrev = NextAmbientIndex(ambientPrev, now);
     startTime = now;

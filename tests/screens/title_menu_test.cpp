@@ -123,11 +123,17 @@ TEST_F(MenuTest, AmbientPictureFadesInAndOutOverTwelveSecondsAndThenChanges) {
     EXPECT_EQ(title().ambientLevel, c.level) << c.t;
     EXPECT_EQ(ScreenPixel(x, y), Mix(AmbientColour(3), kTitleBg, c.level)) << c.t;
   }
-  FrameAt(menuStart_ + 12000);
+  FrameAt(menuStart_ + 12500);  // a frame that comes late
+  EXPECT_EQ(title().ambientAngle, 180);
+  EXPECT_EQ(title().ambientLevel, 0) << "the next picture starts from nothing";
   EXPECT_NE(title().ambientIndex, 3);
   EXPECT_EQ(title().ambientIndex, title().ambientPrev) << "the new picture is both shown and remembered";
-  EXPECT_EQ(title().startTime, menuStart_ + 12000);
+  EXPECT_EQ(title().startTime, menuStart_ + 12500);
   EXPECT_EQ(ScreenPixel(x, y), kTitleBg);
+  const int next = title().ambientIndex;
+  FrameAt(menuStart_ + 12500 + 6000);
+  EXPECT_EQ(ScreenPixel(kTitleAmbientRect[next][0] + 2, kTitleAmbientRect[next][1] + 2), AmbientColour(next))
+      << "the next picture at full level half a cycle later";
 }
 
 TEST(AmbientIndex, NeverRepeatsAndEndsWhenTheClockAllowsNoOtherDraw) {
