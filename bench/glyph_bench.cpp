@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "bench/memcpy_baseline.h"
+#include "bench/sample_line.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
 
 namespace {
 
-// あの夜、館の扉は確かに閉まっていた。鍵を持っていたのは執事だけのはずだが、彼は何も知らないと
-const char kLine[] =
-    "\x82\xa0\x82\xcc\x96\xe9\x81\x41\x8a\xd9\x82\xcc\x94\xe0\x82\xcd\x8a\x6d\x82\xa9\x82\xc9\x95\xc2\x82\xdc\x82"
-    "\xc1\x82\xc4\x82\xa2\x82\xbd\x81\x42\x8c\xae\x82\xf0\x8e\x9d\x82\xc1\x82\xc4\x82\xa2\x82\xbd\x82\xcc\x82\xcd"
-    "\x8e\xb7\x8e\x96\x82\xbe\x82\xaf\x82\xcc\x82\xcd\x82\xb8\x82\xbe\x82\xaa\x81\x41\x94\xde\x82\xcd\x89\xbd\x82"
-    "\xe0\x92\x6d\x82\xe7\x82\xc8\x82\xa2\x82\xc6";
-constexpr int kChars = 46;
+constexpr const char* kLine = velmora::bench::kSampleLine;
+constexpr int kChars = velmora::bench::kSampleLineChars;
 constexpr std::size_t kCellBytes = 24 * 24 * 4;  // the pixels one character cell covers
 
 void DrawLine(CGlyphRenderer& r, CDib& dib, bool vertical) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bench/memcpy_baseline.h"
+#include "bench/sample_line.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
 #include "scenario/scenario.h"
@@ -16,13 +17,8 @@
 
 namespace {
 
-// あの夜、館の扉は確かに閉まっていた。鍵を持っていたのは執事だけのはずだが、彼は何も知らないと
-const char kLine[] =
-    "\x82\xa0\x82\xcc\x96\xe9\x81\x41\x8a\xd9\x82\xcc\x94\xe0\x82\xcd\x8a\x6d\x82\xa9\x82\xc9\x95\xc2\x82\xdc\x82"
-    "\xc1\x82\xc4\x82\xa2\x82\xbd\x81\x42\x8c\xae\x82\xf0\x8e\x9d\x82\xc1\x82\xc4\x82\xa2\x82\xbd\x82\xcc\x82\xcd"
-    "\x8e\xb7\x8e\x96\x82\xbe\x82\xaf\x82\xcc\x82\xcd\x82\xb8\x82\xbe\x82\xaa\x81\x41\x94\xde\x82\xcd\x89\xbd\x82"
-    "\xe0\x92\x6d\x82\xe7\x82\xc8\x82\xa2\x82\xc6";
-constexpr int kChars = 46;
+constexpr const char* kLine = velmora::bench::kSampleLine;
+constexpr int kChars = velmora::bench::kSampleLineChars;
 constexpr std::size_t kFrameBytes = 800 * 600 * 4;
 
 CDib* Surface(int w, int h, std::uint32_t colour) {
@@ -64,8 +60,8 @@ class MessageScene {
     Replace(g_WindowPDib, Surface(600, 62, 0xC0A0A0A0));
     Replace(g_CWaitDib, Surface(480, 60, 0xC0404040));
     g_GameMain->mode = MODE_MESSAGE;
-    g_Scenario->messageText = new char[sizeof kLine];
-    std::memcpy(g_Scenario->messageText, kLine, sizeof kLine);
+    g_Scenario->messageText = new char[sizeof velmora::bench::kSampleLine];
+    std::memcpy(g_Scenario->messageText, kLine, sizeof velmora::bench::kSampleLine);
   }
   ~MessageScene() {
     delete g_Scenario;

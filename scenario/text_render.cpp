@@ -577,6 +577,26 @@ bool Prelude(CScenario& s, bool horizontal) {
   return true;
 }
 
+// State 0 of the horizontal and vertical renderers: true when the line was a
+// speaker line, taken and done with.
+bool TakeSpeakerLine(CScenario& s, const char* line) {
+  EndSkipAtUnreadLine(s);
+  if (!IsSpeakerLine(line)) return false;
+  SpeakerLine(s, line);
+  return true;
+}
+
+// States 2 to 4 of every renderer: draw, wait for the reader, the pause
+// between characters.
+void LineStates(CScenario& s, const char* line, Style style) {
+  switch (s.subState) {
+    case 2: DrawStep(s, line, style); break;
+    case 3: WaitStep(s, style); break;
+    case 4: DelayStep(s); break;
+    default: break;
+  }
+}
+
 // No line to show (no message command has run): the step does nothing.
 bool NoLine(const char* line) { return line == nullptr; }
 
@@ -586,11 +606,7 @@ bool CScenario::StepText(char* line) {
   if (NoLine(line) || !Prelude(*this, true)) return true;
   switch (subState) {
     case 0:
-      EndSkipAtUnreadLine(*this);
-      if (IsSpeakerLine(line)) {
-        SpeakerLine(*this, line);
-        return true;
-      }
+      if (TakeSpeakerLine(*this, line)) return true;
       if (g_WindowWDib && g_TextLayerDib)
         g_WindowWDib->CopyTo(g_TextLayerDib, 0, 0, 0, 0, g_WindowWDib->GetWidth(), g_WindowWDib->GetHeight());
       namePlate = LookUpNamePlate(speakerName);
@@ -604,10 +620,7 @@ bool CScenario::StepText(char* line) {
       CountHistoryEntry();
       subState = 2;
       break;
-    case 2: DrawStep(*this, line, Style::kHorizontal); break;
-    case 3: WaitStep(*this, Style::kHorizontal); break;
-    case 4: DelayStep(*this); break;
-    default: break;
+    default: LineStates(*this, line, Style::kHorizontal); break;
   }
   return true;
 }
@@ -616,11 +629,7 @@ bool CScenario::StepTextVert(char* line) {
   if (NoLine(line) || !Prelude(*this, false)) return true;
   switch (subState) {
     case 0:
-      EndSkipAtUnreadLine(*this);
-      if (IsSpeakerLine(line)) {
-        SpeakerLine(*this, line);
-        return true;
-      }
+      if (TakeSpeakerLine(*this, line)) return true;
       subState = 1;
       break;
     case 1:
@@ -634,10 +643,7 @@ bool CScenario::StepTextVert(char* line) {
       windowShown = 1;
       subState = 2;
       break;
-    case 2: DrawStep(*this, line, Style::kVertical); break;
-    case 3: WaitStep(*this, Style::kVertical); break;
-    case 4: DelayStep(*this); break;
-    default: break;
+    default: LineStates(*this, line, Style::kVertical); break;
   }
   return true;
 }
@@ -668,9 +674,7 @@ bool CScenario::StepTextLetterbox(char* line) {
       subState = 2;
       break;
     }
-    case 2: DrawStep(*this, line, Style::kLetterbox); break;
-    case 3: WaitStep(*this, Style::kLetterbox); break;
-    default: break;
+    default: LineStates(*this, line, Style::kLetterbox); break;
   }
   return true;
 }
