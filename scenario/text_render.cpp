@@ -65,17 +65,8 @@ int CharBytes(const char* p) { return CScenario::IsLeadByte(p) ? 2 : 1; }
 
 namespace {
 
-// The pen rules of one style.
-struct Geometry {
-  Style style;
-  int capacity;  // bytes a row (column) holds
-};
-
-constexpr Geometry kGeometry[] = {
-    {Style::kHorizontal, 46},
-    {Style::kVertical, 46},
-    {Style::kLetterbox, 70},
-};
+// Bytes a row (a column) holds, by style.
+constexpr int kCapacity[] = {46, 46, 70};
 
 // The speaker line: the name kept for the next line, the line itself not shown.
 void TakeSpeakerName(CScenario& s, const char* line) {
@@ -416,7 +407,6 @@ namespace {
 
 // State 2 of a renderer: draws what the chosen way allows and moves on.
 void DrawStep(CScenario& s, const char* line, Style style) {
-  const Geometry& g = kGeometry[static_cast<int>(style)];
   const std::uint8_t speed = g_SystemData.textSpeed;
   Way way;
   if (style == Style::kLetterbox)
@@ -428,7 +418,7 @@ void DrawStep(CScenario& s, const char* line, Style style) {
   else
     way = Way::kChar;
   CDib* target = style == Style::kLetterbox ? Screen() : g_TextLayerDib;
-  LineDrawer d{s, line, message::LineLength(line), style, g.capacity, way, target};
+  LineDrawer d{s, line, message::LineLength(line), style, kCapacity[static_cast<int>(style)], way, target};
   bool finished = false;
   if (d.Run(&finished)) return;
   if (finished) {

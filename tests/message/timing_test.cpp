@@ -304,6 +304,26 @@ TEST_F(MessageTest, HiddenLinesAreCountedAndMarkedWithoutDrawing) {
   EXPECT_EQ(Ink(), 0u);
 }
 
+TEST_F(MessageTest, TheLetterboxHistoryKeyTakesItsOwnLatch) {
+  RunScript("SCR_SET_WINDOW_STYLE style=2\n");
+  Frames(1);
+  Show(Sjis("あ"));
+  ASSERT_TRUE(RunUntil([] { return g_Scenario->subState == 3; }, 10));
+  g_KeyState->left = 1;
+  g_MouseState->mButton = 1;
+  Frames(1);
+  EXPECT_EQ(Mode(), MODE_BACKLOG);
+  EXPECT_EQ(g_KeyState->left, 0);  // or the history would open again on return
+  EXPECT_EQ(g_MouseState->mButton, 0);
+}
+
+TEST_F(MessageTest, AFullHistoryIsNotCountedPastItsEnd) {
+  g_GameMain->historyCount = 250;
+  Show(Sjis("あ"));
+  ASSERT_TRUE(RunUntil([] { return g_Scenario->subState == 3; }, 10));
+  EXPECT_EQ(g_GameMain->historyCount, 250);
+}
+
 class VerticalTiming : public MessageTest {
  protected:
   void SetUp() override {
@@ -363,6 +383,26 @@ TEST_F(VerticalTiming, FadeOutsEndAtOnceWithoutDurationOrInSkipMode) {
     EXPECT_EQ(g_Scenario->fadeLevel, 255);
     EXPECT_EQ(cdib[1], nullptr);
   }
+}
+
+TEST_F(VerticalTiming, HidingTheVerticalWindowShowsTheSceneWithoutIt) {
+  ASSERT_TRUE(RunUntil([this] { return Mode() == MODE_SCRIPT; }));
+  cdib[66]->FillRect(0, 0, 800, 600, 0x00123456);
+  Show(Sjis("あ"));
+  ASSERT_TRUE(RunUntil([] { return g_Scenario->subState == 3; }, 10));
+  const std::uint32_t scene = Rgb(cdib[0], 400, 300);
+  g_KeyState->space = 1;
+  Frames(1);
+  EXPECT_EQ(g_Scenario->windowHidden, 1);
+  EXPECT_EQ(Rgb(Screen(), 400, 300), 0x123456u);  // the screen without the window
+  ASSERT_NE(g_ScreenSnapshot, nullptr);
+  EXPECT_EQ(Rgb(g_ScreenSnapshot, 400, 300), scene);  // the scene is kept
+  cdib[0]->FillRect(0, 0, 800, 600, 0);
+  g_MouseState->rButton = 1;
+  Frames(1);
+  EXPECT_EQ(g_Scenario->windowHidden, 0);
+  EXPECT_EQ(Rgb(cdib[0], 400, 300), scene);  // and put back
+  EXPECT_EQ(Mode(), MODE_MESSAGE);
 }
 
 TEST_F(VerticalTiming, AutoModePassesThePageAtOnce) {
