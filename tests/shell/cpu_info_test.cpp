@@ -365,7 +365,11 @@ TEST(WorkerThread, SuspendStopsTheWorkerAtOnceAndResumeLetsItRunOn) {
   EXPECT_EQ(w.Resume(), 2u);
   EXPECT_EQ(CountAfterWaiting(w), parked);
   EXPECT_EQ(w.Resume(), 1u);
-  EXPECT_GT(CountAfterWaiting(w), parked);
+  // a loaded machine may take a while to schedule the worker again
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (w.count.load() == parked && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GT(w.count.load(), parked);
   EXPECT_EQ(w.Resume(), 0u);  // not suspended: nothing to do
   EXPECT_TRUE(w.IsRunning());
 }
