@@ -209,5 +209,41 @@ TEST_F(Painter, TheNotebookButtonTheIndicatorAndTheClickWaitIcon) {
   EXPECT_EQ(Rgb(Screen(), 670, 560), plain);  // no icon in auto mode
 }
 
+TEST_F(Painter, EndingSkipOrAutoErasesItsIndicatorAroundItsButton) {
+  struct Case {
+    std::uint8_t style;
+    bool skip;
+    int left, top, bottom;  // the area repainted from slot 0, to the right edge
+  } cases[] = {
+      {0, true, 715, 443, 488},   // 15 left of and above (730, 458), 45 rows
+      {0, false, 715, 467, 512},  // (730, 482)
+      {1, true, 727, 379, 434},   // (742, 394), the 40-row cell + 15
+  };
+  for (const Case& c : cases) {
+    g_Scenario->windowStyle = c.style;
+    (c.skip ? g_Scenario->skipMode : g_Scenario->autoMode) = 1;
+    g_Scenario->quickMenuPhase = 1;
+    g_Scenario->quickMenuItem = c.skip ? 1 : 2;
+    g_Scenario->popupState = 3;
+    Screen()->FillRect(0, 0, 800, 600, 0x00FF00FF);
+    g_MouseState->rButton = 1;
+    g_Scenario->EndSkipAuto();
+    EXPECT_EQ(g_Scenario->skipMode | g_Scenario->autoMode, 0);
+    EXPECT_EQ(g_Scenario->quickMenuPhase | g_Scenario->quickMenuItem | g_Scenario->popupState, 0);
+    EXPECT_EQ(g_MouseState->rButton, 0);  // the click is taken
+    const std::uint32_t scene = kSceneColour & 0xFFFFFF;
+    EXPECT_EQ(Rgb(Screen(), c.left, c.top), scene) << int(c.style);
+    EXPECT_EQ(Rgb(Screen(), 799, c.bottom - 1), scene) << int(c.style);
+    EXPECT_EQ(Rgb(Screen(), c.left - 1, c.top), 0xFF00FFu) << int(c.style);
+    EXPECT_EQ(Rgb(Screen(), c.left, c.bottom), 0xFF00FFu) << int(c.style);
+  }
+  // without a click, or without the mode, nothing happens
+  g_Scenario->skipMode = 1;
+  Screen()->FillRect(0, 0, 800, 600, 0x00FF00FF);
+  g_Scenario->EndSkipAuto();
+  EXPECT_EQ(g_Scenario->skipMode, 1);
+  EXPECT_EQ(Rgb(Screen(), 740, 460), 0xFF00FFu);
+}
+
 }  // namespace
 }  // namespace velmora::test
