@@ -264,6 +264,9 @@ class CScenario {
   std::uint8_t DrawRuby(CDib* target, const char* reading, std::uint8_t index);
   bool HandleRightClick();
   bool EndSkipAuto();
+  // The side quick menu's indicator over the open panel, and its end by a click.
+  bool DrawSkipAutoIndicator();
+  bool EndSkipAutoSide();
   bool DrawClickWaitIcon(int x, int y);
   // The quick menu and the icons the renderers and the window painter call.
   std::uint8_t HitTestQuickMenu();
@@ -278,6 +281,7 @@ class CScenario {
   bool StepTransition(std::uint8_t kind, std::int32_t duration);
   bool StepShake(std::uint8_t kind, std::int32_t duration);
   bool StepChoice();
+  void StepChoiceInput(std::uint32_t now);  // the choice screen waiting for input
   bool StepTimedWait();
   bool StepEyeCatch();
   bool StepInlineVoice();
@@ -561,6 +565,15 @@ extern CDib* g_ScreenSnapshot;
 extern CDib* g_FadeBaseDib;
 extern CDib* g_ParticleDib;
 extern CDib* g_OverlayDib;
+// The sparkles of the hovered choice box, reused by every choice screen.
+constexpr int kSparkleCount = 64;
+extern std::int16_t g_SparkleX[kSparkleCount];  // from the box's left edge
+extern std::int16_t g_SparkleY[kSparkleCount];  // from the box's top edge
+extern std::int16_t g_SparkleSize[kSparkleCount];
+extern std::int16_t g_SparkleSwing[kSparkleCount];
+extern std::int16_t g_SparkleSpeed[kSparkleCount];  // degrees per tick
+extern std::uint32_t g_SparkleAngle[kSparkleCount];  // degrees, 0..179
+extern std::uint32_t g_SparkleTime;  // last tick, and the start of the cursor glide
 // g_Blender (graphics/blender.h) and g_TransMask (graphics/transition.h) are
 // made and deleted by the scenario object too.
 
