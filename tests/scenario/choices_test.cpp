@@ -44,23 +44,17 @@ class ChoiceTest : public PictureFixture {
     for (int i = 0; i < n; ++i) text += "SCR_ADD_CHOICE target=@o" + std::to_string(i) + " \"あいう\"\n";
     text += "SCR_SHOW_CHOICES block=" + std::to_string(block) + "\n";
     for (int i = 0; i < n; ++i) text += "@o" + std::to_string(i) + ": SCR_SET_VAR var=1 value=" + std::to_string(i + 1) + "\nSCR_END\n";
-    const tools::ScriptAssembly a = tools::AssembleScriptText(text, "test.scr");
-    ASSERT_TRUE(a.ok()) << a.ErrorText();
-    labels = a.labels;
     cdib[0]->FillRect(0, 0, 800, 600, 0);
     cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, 0);
     Run(text, n + 2);  // clear, the adds, show
     ASSERT_EQ(g_GameMain->mode, MODE_CHOICE);
     Step();  // set-up
   }
-  void Move(int x, int y) { h.Input(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+  void Move(int x, int y) { h_.Input(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
   void Click(int x, int y) {
     Move(x, y);
-    h.Input(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));  // the screen takes the latch
+    h_.Input(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));  // the screen takes the latch
   }
-  static CScenario& s() { return *g_Scenario; }
-  static std::int64_t pcOffset() { return g_Scenario->scriptPc - g_Scenario->scriptBase; }
-  std::map<std::string, std::uint32_t> labels;
 };
 
 // The screen the rules give for n options: black scene; each box's black face
@@ -146,7 +140,7 @@ TEST_F(ChoiceTest, APickJumpsRecordsTheHistoryAndTheTakenFlag) {
   Click(300, s().choiceRect[1].top + 5);
   Step(3);  // hover and click, commit, leave
   EXPECT_EQ(g_GameMain->mode, MODE_SCRIPT);
-  EXPECT_EQ(pcOffset(), labels.at("o1"));
+  EXPECT_EQ(pc(), label("o1"));
   EXPECT_EQ(s().resumePc, s().scriptPc);
   EXPECT_EQ(g_SystemData.choiceTaken[4 * 3 + 1], 1);
   EXPECT_EQ(g_SystemData.choiceTaken[4 * 3 + 0], 0);
@@ -214,15 +208,15 @@ TEST_F(ChoiceTest, ASaveWhileTheOptionsShowResumesAtTheClear) {
 TEST_F(ChoiceTest, RightClickInAReplayAsksAndCancelKeepsWaiting) {
   Options(2);
   s().replayMode = 1;
-  h.boxes().SetAnswer(IDCANCEL);
-  h.Input(WM_RBUTTONDOWN);
+  h_.boxes().SetAnswer(IDCANCEL);
+  h_.Input(WM_RBUTTONDOWN);
   Step();
-  ASSERT_EQ(h.boxes().boxes().size(), 1u);
-  EXPECT_EQ(h.boxes().boxes()[0].text, std::string("\x92\x86\x92\x66\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48"));
+  ASSERT_EQ(h_.boxes().boxes().size(), 1u);
+  EXPECT_EQ(h_.boxes().boxes()[0].text, std::string("\x92\x86\x92\x66\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81\x48"));
   EXPECT_EQ(g_GameMain->mode, MODE_CHOICE);
   EXPECT_EQ(g_MouseState->rButton, 0);
-  h.boxes().SetAnswer(IDOK);
-  h.Input(WM_RBUTTONDOWN);
+  h_.boxes().SetAnswer(IDOK);
+  h_.Input(WM_RBUTTONDOWN);
   Step();
   EXPECT_EQ(g_GameMain->mode, MODE_SCENE_REPLAY);
   EXPECT_EQ(s().subState, 0);
@@ -235,7 +229,7 @@ TEST_F(ChoiceTest, RightClickAndMiddleButtonOpenTheirScreensExceptInTheStartScri
     std::strcpy(g_GameMain->scriptName, name);
     Options(1);
     std::strcpy(g_GameMain->scriptName, name);
-    h.Input(WM_RBUTTONDOWN);
+    h_.Input(WM_RBUTTONDOWN);
     Step();
     const bool start = std::strcmp(name, "test.s") != 0;
     EXPECT_EQ(g_GameMain->mode, start ? MODE_CHOICE : MODE_SYSTEM_MENU);
@@ -258,16 +252,16 @@ TEST_F(ChoiceTest, RightClickAndMiddleButtonOpenTheirScreensExceptInTheStartScri
 TEST_F(ChoiceTest, ThePanelSlidesOpenOnItsFormulaAndSkipRunsUntilTheNextClick) {
   Options(1);
   const DWORD t0 = 50000;
-  h.clock().Set(t0);
+  h_.clock().Set(t0);
   Move(790, 500);
   Step();
   EXPECT_EQ(s().sideMenuHover, 1);
   EXPECT_EQ(s().sideMenuState, 1);
   // 260 ms show 65 columns more than the tab: still sliding; 261 show 66
-  h.clock().Set(t0 + 260);
+  h_.clock().Set(t0 + 260);
   Step();
   EXPECT_EQ(s().sideMenuState, 1);
-  h.clock().Set(t0 + 261);
+  h_.clock().Set(t0 + 261);
   Step();
   EXPECT_EQ(s().sideMenuState, 2);
   Click(750, 470);  // the skip item
@@ -281,10 +275,10 @@ TEST_F(ChoiceTest, ThePanelSlidesOpenOnItsFormulaAndSkipRunsUntilTheNextClick) {
   EXPECT_EQ(s().sideMenuHover, 0);
   // the indicator's last frame (39) draws no icon and reads nothing past its path
   s().popupFrame = 38;
-  h.clock().Set(h.clock().Now() + 40);
+  h_.clock().Set(h_.clock().Now() + 40);
   Step();
   EXPECT_EQ(s().popupFrame, 39);
-  h.clock().Set(h.clock().Now() + 40);
+  h_.clock().Set(h_.clock().Now() + 40);
   Step();
   EXPECT_EQ(s().popupFrame, 0);
   Click(750, 540);
