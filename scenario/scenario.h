@@ -523,6 +523,7 @@ class CScenario {
   std::uint32_t fxStart = 0;
   std::int32_t fxDuration = 0;
   std::uint8_t fxKind = 0;
+  std::uint8_t fxCutShort = 0;  // the running transition was ended early (Ctrl, skip, effects off)
 
   // ---- 13. --------------------------------------------------------------
   HWND hwnd = nullptr;
