@@ -245,6 +245,10 @@ class CScenario {
 
   // The offset of a painted line while a shake runs (signed 16-bit).
   std::int16_t GetShakeOffset(int line);
+  // The weather band and the particle drawers; no frame calls them.
+  bool DrawOverlayBand();
+  bool DrawParticles(bool move);
+  bool DrawRandomParticles(CDib* target);
   bool ComposeStage();
   bool DrawMessageWindow();
   bool ClickQuickMenu(std::uint8_t button, int unused);

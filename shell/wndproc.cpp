@@ -127,16 +127,17 @@ void OnPaint(HWND window) {
         case 1: copy(left, top + d); break;
         case 2:
         case 3:
-          if (dir == 1) copy(left + d, top + d);
-          if (dir == 2) copy(left - d, top + d);
+          if (dir == 1 || dir == 2) copy(dir == 1 ? left + d : left - d, top + d);
+          else copy(left, top);
           break;
         case 4:
         case 5:
-          if (dir == 1) copy(left - d, top + d);
-          if (dir == 2) copy(left + d, top + d);
+          if (dir == 1 || dir == 2) copy(dir == 1 ? left - d : left + d, top + d);
+          else copy(left, top);
           break;
-        case 10: copy(left, top); break;
-        default: break;
+        // the rotation is drawn into the picture; a state without a shift of
+        // its own still paints, so the window never freezes on an old frame
+        default: copy(left, top); break;
       }
     }
   }

@@ -7,8 +7,10 @@
 #include <functional>
 #include <iterator>
 
+#include "graphics/degree.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
+#include "platform/time.h"
 #include "platform/window.h"
 #include "scenario/scenario.h"
 #include "screens/backlog_screen.h"
@@ -300,10 +302,9 @@ struct ShakeCase {
   const char* name;
   std::uint8_t kind;
   std::int32_t direction;
-  std::int16_t d;
-  int dx, dy;        // destination shift of the single copy (kinds 0..5)
-  bool copies;       // anything is copied at all
-  bool sourceShift;  // kind 7: the source line is shifted instead
+  std::int16_t amplitude;  // the offset a quarter into the period
+  int dx, dy;              // destination shift of the single copy
+  bool lines;              // kinds 6 and 7: one copy per line
 };
 
 class PaintTest : public ::testing::Test {
@@ -334,14 +335,20 @@ class PaintTest : public ::testing::Test {
   Harness h;
 };
 
+// The shake runs a quarter of its 400 ms period in, where the offset is the
+// whole amplitude; the raster waves have their full height after the first
+// period and a phase that line 0 turns to 0, so line i is shifted by
+// trunc(sin(i degrees) x amplitude).
 TEST_F(PaintTest, CopiesFollowTheShakeTable) {
   const ShakeCase cases[] = {
-      {"kind 0", 0, 0, 5, 5, 0, true, false},        {"kind 0 negative", 0, 0, -3, -3, 0, true, false},
-      {"kind 1", 1, 0, 4, 0, 4, true, false},        {"kind 2 dir 1", 2, 1, 6, 6, 6, true, false},
-      {"kind 3 dir 2", 3, 2, 6, -6, 6, true, false}, {"kind 4 dir 1", 4, 1, 2, -2, 2, true, false},
-      {"kind 5 dir 2", 5, 2, 2, 2, 2, true, false},  {"kind 2 dir 0", 2, 0, 6, 0, 0, false, false},
-      {"kind 10", 10, 0, 9, 0, 0, true, false},      {"kind 8", 8, 0, 9, 0, 0, false, false},
-      {"kind 6", 6, 0, 7, 7, 0, true, false},        {"kind 7", 7, 0, 7, 0, 0, true, true},
+      {"kind 0", 0, 0, 5, 5, 0, false},         {"kind 0 negative", 0, 0, -3, -3, 0, false},
+      {"kind 1", 1, 0, 4, 0, 4, false},         {"kind 2 dir 1", 2, 1, 6, 6, 6, false},
+      {"kind 3 dir 2", 3, 2, 6, -6, 6, false},  {"kind 4 dir 1", 4, 1, 2, -2, 2, false},
+      {"kind 5 dir 2", 5, 2, 2, 2, 2, false},   {"kind 10", 10, 0, 9, 0, 0, false},
+      // states the table gives no shift for paint unshifted
+      {"kind 2 dir 0", 2, 0, 6, 0, 0, false},   {"kind 8", 8, 0, 9, 0, 0, false},
+      {"kind 11", 11, 0, 9, 0, 0, false},       {"kind 6", 6, 0, 7, 0, 0, true},
+      {"kind 7", 7, 0, 7, 0, 0, true},
   };
   for (const ShakeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,24 +356,46 @@ TEST_F(PaintTest, CopiesFollowTheShakeTable) {
     g_Scenario->shakeActive = 0;
     Paint();
     Fill(Q);
-    g_Scenario->shakeActive = 1;
-    g_Scenario->shakeKind = c.kind;
-    g_Scenario->shakeDirection = c.direction;
-    g_Scenario->shakeAmplitude = c.d;  // the stand-in's offset
+    CScenario& s = *g_Scenario;
+    s.shakeActive = 1;
+    s.shakeRepeat = 1;
+    s.shakeKind = c.kind;
+    s.shakeDirection = c.lines ? 356 : c.direction;
+    s.shakeAmplitude = c.amplitude;
+    s.shakePeriod = 400;
+    s.shakeStart = timeGetTime() - (c.lines ? 1000 : 100);
     int blits = platform::WindowBlitCount();
     Paint();
-    int expectedBlits = !c.copies ? 0 : (c.kind == 6 || c.kind == 7) ? 600 : 1;
-    EXPECT_EQ(platform::WindowBlitCount() - blits, expectedBlits);
+    EXPECT_EQ(platform::WindowBlitCount() - blits, c.lines ? 600 : 1);
+    auto lineShift = [&](int y) { return static_cast<int>(SinDeg(y % 180) * (y % 360 < 180 ? 1 : -1) * c.amplitude); };
     EXPECT_EQ(Mismatches([&](int x, int y) -> std::uint32_t {
-                if (!c.copies) return P(x, y);
-                if (c.sourceShift) return y + c.d < 600 ? Q(x, y + c.d) : P(x, y);
                 int sx = x - c.dx, sy = y - c.dy;
+                if (c.lines && c.kind == 6) sx = x - lineShift(y), sy = y;
+                if (c.lines && c.kind == 7) sx = x, sy = y + lineShift(y);
                 if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) return P(x, y);
                 return Q(sx, sy);
               }),
               0);
   }
   g_Scenario->shakeActive = 0;
+}
+
+// A stopped shake paints at once without a shift, whatever its kind was.
+TEST_F(PaintTest, StoppedShakePaintsUnshifted) {
+  CScenario& s = *g_Scenario;
+  s.shakeActive = 1;
+  s.shakeRepeat = 1;
+  s.shakeKind = 0;
+  s.shakeAmplitude = 8;
+  s.shakePeriod = 400;
+  s.shakeStart = timeGetTime() - 100;
+  Paint();
+  EXPECT_EQ(h.WindowPixel(8, 0), Q(0, 0));
+  s.shakeActive = 0;
+  s.shakeKind = 0;
+  Fill(P);
+  Paint();
+  EXPECT_EQ(Mismatches(P), 0);
 }
 
 TEST_F(PaintTest, OnlyTheInvalidRectangleIsCopied) {
