@@ -294,3 +294,52 @@ TEST_F(ChoiceTest, ThePanelSlidesOpenOnItsFormulaAndSkipRunsUntilTheNextClick) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// Golden pictures of the set-up and of a hovered frame with its sparkles, over
+// pictures with real alpha: the set-up test above checks the same rules by hand
+// on plain pictures.
+TEST_F(ChoiceTest, GoldenSetUpAndHoveredFrame) {
+  std::vector<std::uint32_t> p(507 * 216);
+  for (int y = 0; y < 216; ++y)
+    for (int x = 0; x < 507; ++x) {
+      const std::uint32_t a = y < 72 ? ((x < 4 || x > 502 || y % 72 < 4 || y % 72 > 67) ? 0xFFu : 0x00u)
+                                     : static_cast<std::uint32_t>(96 + (x % 64));
+      const std::uint32_t rgb = y < 72 ? 0xC0A060u : (y < 144 ? 0x3050A0u : 0x202840u) + static_cast<std::uint32_t>(x / 8);
+      p[y * 507 + x] = a << 24 | rgb;
+    }
+  Picture("system/select_p.bmp", 507, 216, p, 32);
+  Picture("system/select_base.bmp", 800, 600, 0x80000000u, 32);
+  std::vector<std::uint32_t> sparkle(240 * 60, 0);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 180; x < 240; ++x) {
+      const int dx = x - 210, dy = y - 30, d2 = dx * dx + dy * dy;
+      sparkle[y * 240 + x] = d2 < 900 ? (static_cast<std::uint32_t>(255 - d2 * 255 / 900) << 24 | 0xFFF0C0u) : 0;
+    }
+  Picture("system/c_wait.bmp", 240, 60, sparkle, 32);
+  Reload(g_SelectPDib, "system\\select_p.bmp");
+  Reload(g_SelectBaseDib, "system\\select_base.bmp");
+  Reload(g_CWaitDib, "system\\c_wait.bmp");
+  Options(3);
+  // the scene under the dimmed picture: a gradient drawn before the set-up
+  g_GameMain->mode = MODE_SCRIPT;
+  s().subState = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) *cdib[CDIB_SCREEN]->PixelAt(x, y) = (x / 4) << 16 | (y * 255 / 599) << 8 | 0x40;
+  g_GameMain->mode = MODE_CHOICE;
+  std::srand(7);
+  const DWORD t0 = 70001;  // odd: the seeds' products keep their low bits, so the sizes vary
+  h_.clock().Set(t0);
+  Step();
+  EXPECT_TRUE(MatchesGolden(*cdib[CDIB_SCREEN], "choice_setup"));
+  Move(300, s().choiceRect[1].top + 10);
+  h_.clock().Set(t0 + 29);
+  Step();
+  EXPECT_EQ(s().choiceHover, 2);
+  EXPECT_TRUE(MatchesGolden(*cdib[CDIB_SCREEN], "choice_hovered"));
+}
+
+}  // namespace
+}  // namespace velmora::test
