@@ -1,8 +1,13 @@
 // Distortions driven by the shared lookup tables: swirls, scatters, row waves
 // and the ripple. The per-pixel and per-block work covers the w x h area from
 // the top-left corner of the surfaces.
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "graphics/simd.h"
@@ -26,6 +31,74 @@ inline std::int64_t Distance(const TransTables& t, std::int64_t dy, std::int64_t
 }
 
 inline std::int32_t Cos(const TransTables& t, std::int64_t k) { return t.cosine[k & 511]; }
+
+// Workers made once that draw bands of one frame's rows at the same time: Run
+// hands band 0 to the calling thread and 1.. to the workers and returns when
+// every band is done. Each band writes only its own rows, so the picture is the
+// same as one thread drawing them in order.
+class BandPool {
+ public:
+  static BandPool& Instance() {
+    static BandPool pool;
+    return pool;
+  }
+  int Bands() const { return static_cast<int>(workers_.size()) + 1; }
+  void Run(const std::function<void(int)>& band) {
+    if (workers_.empty()) {
+      band(0);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &band;
+      pending_ = static_cast<int>(workers_.size());
+      ++generation_;
+    }
+    start_.notify_all();
+    band(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+  ~BandPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+ private:
+  BandPool() {
+    const unsigned cpus = std::thread::hardware_concurrency();
+    const int n = static_cast<int>(std::min(cpus == 0 ? 1u : cpus, 8u)) - 1;
+    for (int i = 0; i < n; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
+  }
+  void Work(int index) {
+    unsigned seen = 0;
+    for (;;) {
+      const std::function<void(int)>* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        start_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+        job = job_;
+      }
+      (*job)(index);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  unsigned generation_ = 0;
+  int pending_ = 0;
+  bool stop_ = false;
+};
 
 // One row of the turn: src[j] is the pixel of s that area column j comes from,
 // or out[j] itself when that point lies outside s. Int is the width of the
@@ -195,15 +268,26 @@ void Swirl(const TransTables& t, const SurfaceView& d, const SurfaceView& s, int
   // the picture read from in the cache
   constexpr int kBand = 16, kTile = 32;
   const std::size_t stride = static_cast<std::size_t>(c.j1);
-  gathered.resize(stride * kBand);
-  for (int i0 = c.i0; i0 < c.i1; i0 += kBand) {
-    const int i1 = std::min(c.i1, i0 + kBand);
-    for (int j0 = c.j0; j0 < c.j1; j0 += kTile) {
-      const int j1 = std::min(c.j1, j0 + kTile);
-      for (int i = i0; i < i1; ++i) gather(i, d.Row(i), gathered.data() + (i - i0) * stride, j0, j1);
+  // the rows split into one run of whole 16-row bands per thread; each run
+  // gathers into a buffer of its own
+  BandPool& pool = BandPool::Instance();
+  const int bands = (c.i1 - c.i0 + kBand - 1) / kBand;
+  const int runs = std::min(pool.Bands(), bands);
+  const int perRun = runs > 0 ? (bands + runs - 1) / runs : 0;
+  const std::function<void(int)> run = [&](int index) {
+    if (index >= runs) return;
+    const int from = c.i0 + index * perRun * kBand, to = std::min(c.i1, from + perRun * kBand);
+    std::vector<std::uint32_t> buffer(stride * kBand);
+    for (int i0 = from; i0 < to; i0 += kBand) {
+      const int i1 = std::min(to, i0 + kBand);
+      for (int j0 = c.j0; j0 < c.j1; j0 += kTile) {
+        const int j1 = std::min(c.j1, j0 + kTile);
+        for (int i = i0; i < i1; ++i) gather(i, d.Row(i), buffer.data() + (i - i0) * stride, j0, j1);
+      }
+      for (int i = i0; i < i1; ++i) combine(d.Row(i), buffer.data() + (i - i0) * stride, c.j0, c.j1);
     }
-    for (int i = i0; i < i1; ++i) combine(d.Row(i), gathered.data() + (i - i0) * stride, c.j0, c.j1);
-  }
+  };
+  pool.Run(run);
 }
 
 // The colour of the turned picture, the fourth byte kept.
