@@ -87,7 +87,9 @@ TEST_F(DayCardTest, PhasesEndOnTimeAndLeaveBlack) {
       EXPECT_NE(Back(10, 10), kScene);
       EXPECT_NE(Back(10, 10), kBase);
     }
-    if (st.ms == 500) EXPECT_EQ(Back(10, 10), kBase);
+    if (st.ms == 500) {
+      EXPECT_EQ(Back(10, 10), kBase);
+    }
   }
   FrameAt(4100);
   EXPECT_EQ(mode(), MODE_SCRIPT);
@@ -146,15 +148,22 @@ TEST_F(DayCardTest, OneClickCutsTheFirstThreePhasesInThreeFrames) {
 }
 
 TEST_F(DayCardTest, SkippingEndsEveryPhase) {
-  for (int way = 0; way < 2; ++way) {
+  for (int way = 0; way < 3; ++way) {  // effects off, skip mode, Ctrl held
     SCOPED_TRACE(way);
     s().skipEffects = way == 0;
     s().skipMode = way == 1;
     Enter(1);
+    if (way == 2) {
+      h_.Key(VK_CONTROL, true);
+      h_.Pump();
+      ASSERT_EQ(g_MouseState->ctrl, 1);
+    }
     for (int i = 1; i <= 5; ++i) FrameAt(i);
     EXPECT_EQ(mode(), MODE_SCRIPT);
     EXPECT_EQ(Back(0, 0), 0u);
   }
+  h_.Key(VK_CONTROL, false);
+  h_.Pump();
   s().skipEffects = 0;
   s().skipMode = 0;
 }
@@ -198,7 +207,9 @@ TEST_F(DayCardTest, TheDayNamesItsTitlePicture) {
     for (DWORD ms : {500u, 800u, 1600u}) FrameAt(ms);
     // without a title the card still shows the line and label
     EXPECT_EQ(Back(308, 190), Part(0, 6));
-    if (d.title == 0xDEAD) EXPECT_EQ(Back(20, 230), kBase);
+    if (d.title == 0xDEAD) {
+      EXPECT_EQ(Back(20, 230), kBase);
+    }
     for (DWORD ms : {3300u, 4100u}) FrameAt(ms);
     EXPECT_EQ(mode(), MODE_SCRIPT);
   }

@@ -182,14 +182,18 @@ TEST_F(IconTest, FramedBadges) {
     const int left = b.kind == 11 ? 158 : 100;
     EXPECT_EQ(Back(left, 108), Mix(Sheet(frameX, 116), kBg, 127));
     EXPECT_EQ(Drawn(), 58 * 58);
-    if (b.kind == 11) EXPECT_EQ(Back(157, 108), kBg);
+    if (b.kind == 11) {
+      EXPECT_EQ(Back(157, 108), kBg);
+    }
     Frame(600);
     Frame(700);
     EXPECT_EQ(Back(100, 50), Sheet(frameX, 116));
     EXPECT_EQ(Back(215, 165), Sheet(frameX + 115, 231));
     EXPECT_EQ(Back(129, 79), Sheet(b.badgeX, b.badgeY));
     EXPECT_EQ(Back(186, 136), Sheet(b.badgeX + 57, b.badgeY + 57));
-    if (b.kind == 11) EXPECT_TRUE(Golden(90, 40, 136, 136, "icons_kind11_running"));
+    if (b.kind == 11) {
+      EXPECT_TRUE(Golden(90, 40, 136, 136, "icons_kind11_running"));
+    }
   }
 }
 

@@ -107,7 +107,9 @@ TEST_F(ShakeTest, SkippingStartsOnlyTheRotation) {
       EXPECT_EQ(cdib[1]->GetPixel(399, 299) & kRgb, 0u);
     }
     // kind 3 held back over a stopped kind-0 state: direction 0
-    if (!started) EXPECT_EQ(s().shakeDirection, 0);
+    if (!started) {
+      EXPECT_EQ(s().shakeDirection, 0);
+    }
   }
   Ctrl(false);
 }
