@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/lib/bmp_writer.h"
+#include "tools/lib/sample_art.h"
 #include "tools/lib/title_art.h"
 
 using velmora::tools::BmpImage;
@@ -60,13 +61,13 @@ bool Sample(const std::filesystem::path& dir) {
   for (const char* sub : {"bmp", "chara", "system"}) std::filesystem::create_directories(dir / sub);
   bool ok = true;
   BmpOptions rgb{24, {}};
-  ok &= WriteBmpFile((dir / "bmp" / "bg_study.bmp").string(), Paint(800, 600, [](int x, int y) {
+  ok &= WriteBmpFile((dir / "bmp" / "bg02_study.bmp").string(), Paint(800, 600, [](int x, int y) {
                        // a dusk-lit study: warm wall, darker floor, a window
                        if (x > 520 && x < 700 && y > 90 && y < 300) return Rgb(60 + y / 6, 70 + y / 5, 140);
                        if (y > 420) return Rgb(70 - (y - 420) / 6, 45, 30);
                        return Rgb(150 - y / 8, 110 - y / 9, 80 - y / 12);
                      }), rgb);
-  ok &= WriteBmpFile((dir / "bmp" / "bg_garden.bmp").string(), Paint(800, 600, [](int x, int y) {
+  ok &= WriteBmpFile((dir / "bmp" / "bg03_garden.bmp").string(), Paint(800, 600, [](int x, int y) {
                        if (y < 260) return Rgb(90 + y / 4, 130 + y / 5, 200);
                        const int wave = static_cast<int>(12 * std::sin(x / 40.0));
                        return Rgb(40, 110 + wave + (y - 260) / 8, 50);
@@ -87,6 +88,7 @@ bool Sample(const std::filesystem::path& dir) {
                        return (a << 24) | (edge ? Rgb(220, 200, 150) : Rgb(20, 20, 40));
                      }), alpha);
   ok &= velmora::tools::WriteTitleArt(dir / "system");
+  ok &= velmora::tools::WriteSampleArt(dir);
   return ok;
 }
 

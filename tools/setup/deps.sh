@@ -7,6 +7,7 @@ packages=(
   libvorbis-dev libogg-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng
 )
 missing=()
 for p in "${packages[@]}"; do
