@@ -98,10 +98,8 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
     bool taken;
   } shots[] = {
       {"……鐘が一つ？　九時を過ぎたばかりだというのに。", "sample_square", false},
-      // the vertical and letterbox lines get goldens once the transitions put
-      // their scenes on screen (they are stand-ins now)
-      {"止まった時計は嘘をつかない。嘘をつくのは、止めた人間だ。", nullptr, false},
-      {"鐘が一つ鳴ったのは、糸が切れた合図だった。", nullptr, false},
+      {"止まった時計は嘘をつかない。嘘をつくのは、止めた人間だ。", "sample_vertical", false},
+      {"鐘が一つ鳴ったのは、糸が切れた合図だった。", "sample_letterbox", false},
   };
   std::vector<int> modes;
   std::vector<std::int16_t> mix(2 * kMixFrames);
@@ -142,7 +140,7 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
   std::vector<int> road;
   for (int m : modes)
     if (m != MODE_SCRIPT && m != MODE_MESSAGE && (road.empty() || road.back() != m)) road.push_back(m);
-  EXPECT_EQ(road, (std::vector<int>{MODE_LOGO, MODE_TITLE, MODE_OPENING_MOVIE, MODE_WINDOW_FADE_IN, MODE_TITLE}));
+  EXPECT_EQ(road, (std::vector<int>{MODE_LOGO, MODE_TITLE, MODE_OPENING_MOVIE, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT, MODE_TITLE}));
   EXPECT_EQ(modes[2], MODE_SCRIPT);
   for (const auto& box : h_.boxes().boxes()) ADD_FAILURE() << "message box: " << box.caption << ": " << box.text;
 }
