@@ -87,11 +87,15 @@ class SamplePlaythrough : public ::testing::Test {
            std::strcmp(s.messageText, platform::Utf8ToCp932(utf8).c_str()) == 0;
   }
 
+  std::vector<int> Play(int answer, bool shoot);
+
   Harness h_;
   bool held_ = false;
 };
 
-TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
+// Plays the whole story, taking the given answer (0..2) at the question; returns
+// the modes passed through, each change once.
+std::vector<int> SamplePlaythrough::Play(int answer, bool shoot) {
   struct Shot {
     const char* line;
     const char* golden;
@@ -104,7 +108,6 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
   std::vector<int> modes;
   std::vector<std::int16_t> mix(2 * kMixFrames);
   bool story = false;
-  int lines = 0;
   for (int frame = 0; frame < 20000; ++frame) {
     const std::uint8_t mode = Mode();
     if (modes.empty() || modes.back() != mode) modes.push_back(mode);
@@ -113,36 +116,66 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
     for (Shot& shot : shots) {
       if (shot.taken || !LineDoneIs(shot.line)) continue;
       shot.taken = true;
-      if (!shot.golden) continue;
+      if (!shoot) continue;
       CDib small;
       Thumbnail(small);
       EXPECT_TRUE(MatchesGolden(small, shot.golden));
       if (std::strcmp(shot.golden, "sample_square") == 0) MaybeKeepScreenshot();
     }
     Release();
-    // the reader clicks through the title (its opening, then New Game) and
-    // through each line once it is drawn whole
+    // the reader clicks through the title (its opening, then New Game), each
+    // line once it is drawn whole, each click wait, and the chosen answer
+    const CScenario& s = *g_Scenario;
     if (mode == MODE_TITLE && frame % 25 == 0) Click(110, 300);
-    if (mode == MODE_MESSAGE && g_Scenario->subState == 3 && frame % 5 == 0) {
-      ++lines;
-      Click(400, 300);
-    }
+    if (mode == MODE_MESSAGE && s.subState == 3 && frame % 5 == 0) Click(400, 300);
+    if (mode == MODE_CLICK_WAIT && frame % 5 == 0) Click(400, 300);
+    const RECT& box = s.choiceRect[answer];
+    if (mode == MODE_CHOICE && box.right > box.left && frame % 10 == 0)
+      Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     h_.clock().Advance(kFrameMs);
     platform::MixForTest(mix.data(), kMixFrames);
-    ASSERT_EQ(h_.RunFrames(1), 1) << "the game quit at frame " << frame;
+    if (h_.RunFrames(1) != 1) {
+      ADD_FAILURE() << "the game quit at frame " << frame;
+      break;
+    }
   }
-  ASSERT_TRUE(story);
+  EXPECT_TRUE(story);
   EXPECT_EQ(Mode(), MODE_TITLE) << "SCR_END leads back to the title";
   for (const Shot& shot : shots) EXPECT_TRUE(shot.taken) << shot.line;
-  EXPECT_GE(lines, 14) << "every shown line of the first answer's road";
-  // The road: logo, title, the script with its movie, lines, the script's end.
-  // Script and message alternate line by line; without them the list is:
+  for (const auto& box : h_.boxes().boxes()) ADD_FAILURE() << "message box: " << box.caption << ": " << box.text;
+  return modes;
+}
+
+// The modes without script and message, which alternate line by line.
+std::vector<int> Road(const std::vector<int>& modes) {
   std::vector<int> road;
   for (int m : modes)
     if (m != MODE_SCRIPT && m != MODE_MESSAGE && (road.empty() || road.back() != m)) road.push_back(m);
-  EXPECT_EQ(road, (std::vector<int>{MODE_LOGO, MODE_TITLE, MODE_OPENING_MOVIE, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT, MODE_TITLE}));
+  return road;
+}
+
+TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
+  const std::vector<int> modes = Play(0, true);
+  ASSERT_GE(modes.size(), 3u);
   EXPECT_EQ(modes[2], MODE_SCRIPT);
-  for (const auto& box : h_.boxes().boxes()) ADD_FAILURE() << "message box: " << box.caption << ": " << box.text;
+  EXPECT_EQ(Road(modes), (std::vector<int>{
+                             MODE_LOGO, MODE_TITLE, MODE_OPENING_MOVIE,
+                             MODE_TRANSITION, MODE_TIMED_WAIT, MODE_FADE_COLOR,  // the square
+                             // the study (its shake runs beside the line) and the corridor:
+                             // their transitions run with only lines between, so they show as one
+                             MODE_TRANSITION, MODE_SCROLL, MODE_CLICK_WAIT,
+                             MODE_CHOICE,                                        // the question
+                             MODE_TRANSITION, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT,  // the clock
+                             MODE_TRANSITION, MODE_FADE_COLOR,  // the garden (its layer wait is a stand-in still)
+                             MODE_TITLE,
+                         }));
+  EXPECT_EQ(g_Scenario->scriptVars[10], 1) << "the first answer's branch ran";
+}
+
+TEST_F(SamplePlaythrough, TheThirdAnswerTakesItsOwnBranchAndJoinsTheStory) {
+  const std::vector<int> modes = Play(2, false);
+  EXPECT_EQ(g_Scenario->scriptVars[10], 3);
+  EXPECT_EQ(Road(modes).back(), MODE_TITLE);
 }
 
 }  // namespace

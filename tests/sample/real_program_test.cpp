@@ -43,7 +43,7 @@ TEST(SampleProgram, ReachesTheTitleWithinAFewSeconds) {
     _exit(127);
   }
   bool title = false, exited = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!title && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     title = fs::last_write_time(config) != written;

@@ -172,13 +172,20 @@ bool Backgrounds(const fs::path& bmp) {
     return Rgb(30, 20, 16);
   });
   ok &= cg.Write(bmp / "ev_clock.bmp", 24);
-  // the rule picture of the dissolves: a diagonal sweep with ripples
+  // the rule pictures of the dissolves: a diagonal sweep with ripples
   Canvas rule(800, 600);
   rule.Fill([](int x, int y) {
     const int v = (x + y) * 255 / 1400 + static_cast<int>(10 * std::sin(x / 23.0));
     return Rgb(v, v, v);
   });
   ok &= rule.Write(bmp / "mask01.bmp", 24);
+  // and a circle opening from the middle
+  rule.Fill([](int x, int y) {
+    const double d = std::sqrt((x - 400.0) * (x - 400.0) + (y - 300.0) * (y - 300.0));
+    const int v = static_cast<int>(d * 255 / 500);
+    return Rgb(v, v, v);
+  });
+  ok &= rule.Write(bmp / "mask02.bmp", 24);
   return ok;
 }
 
