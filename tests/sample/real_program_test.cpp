@@ -8,6 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -22,6 +26,7 @@ namespace fs = std::filesystem;
 
 TEST(SampleProgram, ReachesTheTitleWithinAFewSeconds) {
   TempDir dir;
+  TempDir runtime;  // the one-copy lock of its own, so a game played beside the test does not stop it
   fs::copy(VELMORA_SAMPLE_GAME_DIR, dir.path(), fs::copy_options::recursive);
   const fs::path config = dir.path() / "save" / "Config.dat";
   {
@@ -35,11 +40,20 @@ TEST(SampleProgram, ReachesTheTitleWithinAFewSeconds) {
   const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(config, written);
 
+  // the environment of the tests with a runtime folder of its own, made before the fork
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0) vars.emplace_back(*e);
+  vars.push_back("XDG_RUNTIME_DIR=" + runtime.path().string());
+  std::vector<char*> env;
+  for (std::string& v : vars) env.push_back(v.data());
+  env.push_back(nullptr);
+
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(VELMORA_PROGRAM, VELMORA_PROGRAM, static_cast<char*>(nullptr));
+    execle(VELMORA_PROGRAM, VELMORA_PROGRAM, static_cast<char*>(nullptr), env.data());
     _exit(127);
   }
   bool title = false, exited = false;
