@@ -281,13 +281,14 @@ bool SystemPictures(const fs::path& sys) {
     }
     ok &= arrow.Write(sys / name);
   }
-  // choice pictures and the timer icon
-  Canvas choiceBase(600, 60, Argb(200, 16, 18, 34));
-  choiceBase.Frame(0, 0, 600, 60, 2, gold);
-  ok &= choiceBase.Write(sys / "select_base.bmp");
-  Canvas choiceLit(600, 120);
-  choiceLit.Rect(0, 60, 600, 60, Argb(120, 210, 190, 140));
-  ok &= choiceLit.Write(sys / "select_p.bmp");
+  // choice pictures: a veil over the scene, and the 507 x 72 box frame, its
+  // hovered face and its normal face one under the other
+  ok &= Canvas(800, 600, Argb(110, 0, 0, 0)).Write(sys / "select_base.bmp");
+  Canvas choice(507, 216);
+  choice.Frame(0, 0, 507, 72, 2, gold);
+  choice.Rect(2, 74, 503, 68, Argb(200, 150, 120, 60));
+  choice.Rect(2, 146, 503, 68, Argb(190, 16, 18, 34));
+  ok &= choice.Write(sys / "select_p.bmp");
   Canvas timer(64, 64);
   for (int j = 0; j < 64; ++j)
     for (int i = 0; i < 64; ++i)
