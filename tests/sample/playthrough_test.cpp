@@ -160,7 +160,7 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
   EXPECT_EQ(modes[2], MODE_SCRIPT);
   EXPECT_EQ(Road(modes), (std::vector<int>{
                              MODE_LOGO, MODE_TITLE, MODE_OPENING_MOVIE,
-                             MODE_TRANSITION, MODE_TIMED_WAIT, MODE_FADE_COLOR,  // the square
+                             MODE_TRANSITION, MODE_DAY_CARD, MODE_TIMED_WAIT, MODE_FADE_COLOR,  // the square
                              // the study (its shake runs beside the line) and the corridor:
                              // their transitions run with only lines between, so they show as one
                              MODE_TRANSITION, MODE_SCROLL, MODE_CLICK_WAIT,
