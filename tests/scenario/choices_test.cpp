@@ -343,3 +343,34 @@ TEST_F(ChoiceTest, GoldenSetUpAndHoveredFrame) {
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST_F(ChoiceTest, TheCursorGlidesToTheFirstBoxIn150Ms) {
+  g_SystemData.autoCursor = 1;
+  const DWORD t0 = 90000;
+  Move(100, 500);
+  h_.clock().Set(t0);
+  Options(2);
+  EXPECT_EQ(s().subState, 6);
+  EXPECT_EQ(s().glideTarget[0], 410);  // the centre of box 1
+  EXPECT_EQ(s().glideTarget[1], 170 + 36);
+  EXPECT_EQ(s().glideStart[0], 100);
+  EXPECT_EQ(s().glideStart[1], 500);
+  h_.clock().Set(g_SparkleTime + 75);
+  Step();
+  EXPECT_EQ(s().fadeLevel, 45);  // 75 x 90 / 150
+  EXPECT_EQ(s().subState, 6);
+  g_MouseState->lButton = 1;
+  h_.clock().Set(g_SparkleTime + 150);
+  Step();
+  EXPECT_EQ(s().subState, 1);
+  EXPECT_EQ(g_MouseState->lButton, 0);
+  Step();
+  EXPECT_EQ(s().choiceHover, 1);  // the cursor lies on box 1
+  g_SystemData.autoCursor = 0;
+}
+
+}  // namespace
+}  // namespace velmora::test
