@@ -152,7 +152,7 @@ class IconAnimator {
       case 40:
       case 45:
       case 50: {
-        Loop loop;
+        Loop loop{};
         LoopOf(kind, &loop);
         DrawCell(loop.first, x(), y(), L32);
         break;
@@ -194,15 +194,15 @@ class IconAnimator {
   // of its place; nothing ever ends that opening.
   void Loop36Opening() {
     s_.iconAlpha[i_] = 255;
-    Loop loop;
+    Loop loop{};
     LoopOf(36, &loop);
     const int f = LoopFrame(loop.stepMs);
     DrawCell({loop.first.x, loop.first.y + loop.dy * f, loop.first.w, loop.first.h}, x() - 400, y(), 255);
   }
 
   void Running(int kind) {
-    Loop loop;
-    Cell badge;
+    Loop loop{};
+    Cell badge{};
     if (LoopOf(kind, &loop)) {
       const int f = LoopFrame(loop.stepMs);
       const Cell c{loop.first.x + loop.dx * f, loop.first.y + loop.dy * f, loop.first.w, loop.first.h};
