@@ -10,6 +10,7 @@
 #include "bench/sample_line.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
+#include "platform/time.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
@@ -106,6 +107,45 @@ void BM_MessageFrame(benchmark::State& state) {
   velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(kFrameBytes));
 }
 
+// The same frame with the quick menu busy: argument 1, the save button's glow
+// (kept rising); 2, the skip indicator running. Its memcpy_ratio less the
+// plain frame's is what the quick menu adds.
+void BM_MessageFrameQuickMenu(benchmark::State& state) {
+  MessageScene scene;
+  CScenario& s = *g_Scenario;
+  g_SystemData.textSpeed = 100;
+  scene.StartLine();
+  s.StepText(s.messageText);
+  s.windowShown = 1;
+  s.namePlate = 1;
+  s.subState = 3;
+  const bool glow = state.range(0) == 1;
+  s.quickMenuPhase = 1;
+  s.quickMenuItem = glow ? 3 : 1;
+  s.popupState = glow ? 1 : 3;
+  s.skipMode = glow ? 0 : 1;
+  s.popupFrame = 10;
+  for (auto _ : state) {
+    s.popupStart = timeGetTime() - 100;  // mid-glow; the indicator steps a frame each time
+    s.DrawMessageWindow();
+    if (s.popupFrame >= 30) s.popupFrame = 10;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(kFrameBytes));
+}
+
+// The hit test the renderers run every frame, with the cursor on a button.
+void BM_QuickMenuHitTest(benchmark::State& state) {
+  MessageScene scene;
+  CScenario& s = *g_Scenario;
+  s.subState = 3;
+  g_SystemData.skipAll = 1;
+  g_MouseState->x = 740;
+  g_MouseState->y = 578;
+  for (auto _ : state) benchmark::DoNotOptimize(s.HitTestQuickMenu());
+}
+
 void BM_MessageCharacter(benchmark::State& state) {
   MessageScene scene;
   CScenario& s = *g_Scenario;
@@ -127,6 +167,8 @@ void BM_MessageCharacter(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MessageFrame);
+BENCHMARK(BM_MessageFrameQuickMenu)->Arg(1)->Arg(2);
+BENCHMARK(BM_QuickMenuHitTest);
 BENCHMARK(BM_MessageCharacter);
 
 }  // namespace
