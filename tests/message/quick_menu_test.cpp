@@ -94,8 +94,11 @@ TEST_F(QuickMenu, EveryHitRectangleHoldsItsLeftAndTopEdgesButNotItsRightAndBotto
       for (const auto& p : points) {
         At(p.x, p.y);
         const std::uint8_t got = g_Scenario->HitTestQuickMenu();
-        if (p.in) EXPECT_EQ(got, b) << int(style) << " " << p.x << "," << p.y;
-        else EXPECT_NE(got, b) << int(style) << " " << p.x << "," << p.y;
+        if (p.in) {
+          EXPECT_EQ(got, b) << int(style) << " " << p.x << "," << p.y;
+        } else {
+          EXPECT_NE(got, b) << int(style) << " " << p.x << "," << p.y;
+        }
       }
     }
     At(10, 10);
@@ -244,10 +247,11 @@ TEST_F(QuickMenu, EachGlowingButtonOpensItsScreen) {
     EXPECT_EQ(g_GameMain->returnMode, MODE_MESSAGE) << c.button;
     EXPECT_EQ(g_Scenario->openedFromPlay, c.openedFromPlay) << c.button;
     EXPECT_EQ(g_ScreenSnapshot != nullptr, c.snapshot) << c.button;
-    if (c.button == 10) EXPECT_EQ(g_Scenario->timerActive, 0);
+    if (c.button == 10) {
+      EXPECT_EQ(g_Scenario->timerActive, 0);
+    }
     if (c.button == 5 && c.style == 1) {
       // the options screen's picture has the scene, not the window, in the band
-      cdib[0]->FillRect(0, 0, 1, 1, 0);
       EXPECT_EQ(Rgb(g_ScreenSnapshot, 400, 500), kSceneColour & 0xFFFFFF);
     }
   }
