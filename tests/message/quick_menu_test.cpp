@@ -359,6 +359,29 @@ TEST_F(QuickMenu, SkipModeStartsAfterItsGlowAndAnyClickInATimedWaitEndsIt) {
   EXPECT_EQ(g_MouseState->lButton, 0);
 }
 
+TEST_F(QuickMenu, TheAutoIndicatorRunsUntilAClickAnywhereErasesIt) {
+  g_SystemData.autoSpeed = 0;  // a 3 s wait: the line stays while the indicator runs
+  Waiting();
+  At(10, 10);
+  Frames(1);
+  const std::uint32_t under = Rgb(Screen(), 727, 475);
+  AtButton(2);
+  Frames(1);
+  g_MouseState->lButton = 1;
+  Frames(1);
+  ASSERT_TRUE(RunUntil([] { return g_Scenario->autoMode == 1; }, 80));
+  ASSERT_TRUE(RunUntil([] { return g_Scenario->popupFrame == 10; }, 80));
+  // frame 10 added at (727, 475) over what the painter drew there
+  EXPECT_EQ(Rgb(Screen(), 727, 475), AddGlow(under, kIconColour, 255));
+  At(10, 10);
+  g_MouseState->lButton = 1;
+  Frames(1);
+  EXPECT_EQ(g_Scenario->autoMode, 0);
+  EXPECT_EQ(g_Scenario->quickMenuPhase | g_Scenario->quickMenuItem | g_Scenario->popupState, 0);
+  EXPECT_EQ(Mode(), MODE_MESSAGE);  // the click ended the mode, not the line
+  EXPECT_EQ(Rgb(Screen(), 727, 475), under);
+}
+
 TEST_F(QuickMenu, TheIndicatorsDrawTheirCurvesFrameByFrame) {
   struct Case {
     std::uint8_t style;
