@@ -53,10 +53,10 @@ void BM_GlyphOutlineCached(benchmark::State& state) {
   r.SetFont(24, 0);
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   GLYPHMETRICS gm{};
-  GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf, &identity);
+  GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf.get(), &identity);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf, &identity));
+        GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf.get(), &identity));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 24 * 24));
   velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(24 * 24));

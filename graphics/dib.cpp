@@ -10,12 +10,12 @@ CDib* cdib[CDIB_COUNT] = {};
 CDib::CDib() {
   const int level = GetCpuLevel();
   if (level == CPU_MMX || level == CPU_MMX_CMOV)
-    buffer = new CPixelBufMmx;
+    buffer = std::make_unique<CPixelBufMmx>();
   else
-    buffer = new CPixelBufX86;
+    buffer = std::make_unique<CPixelBufX86>();
 }
 
-CDib::~CDib() { delete buffer; }
+CDib::~CDib() = default;
 
 int CDib::Load(const std::string& name, int param) {
   std::unique_ptr<PackedDib> dib = ReadBmp(name);
@@ -78,7 +78,7 @@ bool FusedCrossFade(CDib* self, CDib* from, int x, int y, CDib* to, const RECT& 
   if (S.left != fromSrc.left || S.top != fromSrc.top || S.right != fromSrc.right || S.bottom != fromSrc.bottom ||
       D.left != fromDst.left || D.top != fromDst.top || D.right != fromDst.right || D.bottom != fromDst.bottom)
     return false;
-  const bool mmx = dynamic_cast<CPixelBufMmx*>(self->buffer) != nullptr;
+  const bool mmx = dynamic_cast<CPixelBufMmx*>(self->buffer.get()) != nullptr;
   const std::uint32_t w1 = LevelWeightDst(level), w2 = LevelWeightSrc(level);
   const int n = D.right - D.left;
   CPixelBuf& fb = *from->buffer;

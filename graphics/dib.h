@@ -156,7 +156,7 @@ class CDib {
   // Fields, in this order.
   std::int32_t parity = 0;  // first row the interlaced transitions handle
   DWORD bitCount = 0;       // bits per pixel of the last BMP header read
-  CPixelBuf* buffer = nullptr;
+  std::unique_ptr<CPixelBuf> buffer;  // the build chosen by the CPU level
   std::int32_t state = DIBSTATE_NEW;
 };
 

@@ -12,26 +12,15 @@
 
 CGlyphRenderer* g_GlyphRenderer = nullptr;
 
-CGlyphRenderer::CGlyphRenderer(HWND window) : window(window) {
-  glyphBuf = new std::uint8_t[kGlyphBufferSize]();
-}
+CGlyphRenderer::CGlyphRenderer(HWND window)
+    : window(window), glyphBuf(std::make_unique<std::uint8_t[]>(kGlyphBufferSize)) {}
 
 CGlyphRenderer::~CGlyphRenderer() {
-  delete[] glyphBuf;
-  glyphBuf = nullptr;
-  if (dc) {
-    if (prevFont) SelectObject(dc, prevFont);
-    ReleaseDC(window, dc);
-    dc = nullptr;
-  }
-  if (font) {
-    DeleteObject(font);
-    font = nullptr;
-  }
+  ReleaseFont();
   window = nullptr;
 }
 
-HFONT CGlyphRenderer::SetFont(int h, int vertical) {
+void CGlyphRenderer::ReleaseFont() {
   if (dc) {
     if (prevFont) SelectObject(dc, prevFont);
     ReleaseDC(window, dc);
@@ -42,6 +31,10 @@ HFONT CGlyphRenderer::SetFont(int h, int vertical) {
     DeleteObject(font);
     font = nullptr;
   }
+}
+
+HFONT CGlyphRenderer::SetFont(int h, int vertical) {
+  ReleaseFont();
   height = h;
   // "@ＭＳ 明朝" / "ＭＳ 明朝"
   static const char kVerticalFace[] = "@\x82\x6c\x82\x72 \x96\xbe\x92\xa9";
@@ -90,14 +83,14 @@ std::int16_t CGlyphRenderer::Draw(CDib* dst, int x, int y, const char* ch, std::
   if (clear) {
     // the buffer is zero beyond what the last outline wrote: clearing that much
     // leaves it as a full clear would
-    std::memset(glyphBuf, 0, glyphBufUsed);
+    std::memset(glyphBuf.get(), 0, glyphBufUsed);
     glyphBufUsed = 0;
   }
   GLYPHMETRICS gm{};
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   const UINT format = blend == Blend::kGray4 ? GGO_GRAY4_BITMAP : GGO_GRAY8_BITMAP;
   const std::int16_t advance = [&] {
-    const DWORD written = outline(dc, code, format, &gm, kGlyphBufferSize, glyphBuf, &identity);
+    const DWORD written = outline(dc, code, format, &gm, kGlyphBufferSize, glyphBuf.get(), &identity);
     if (written != GDI_ERROR) {
       glyphBufUsed = std::max<std::size_t>(glyphBufUsed, std::min<DWORD>(written, kGlyphBufferSize));
       return gm.gmCellIncX;
@@ -133,7 +126,7 @@ std::int16_t CGlyphRenderer::Draw(CDib* dst, int x, int y, const char* ch, std::
   const unsigned cb = colour & 0xFF, cg = (colour >> 8) & 0xFF, cr = (colour >> 16) & 0xFF, ca = 255;
   const unsigned shift = blend == Blend::kGray4 ? 4 : 2;
   for (long long r = r0; r < r1; ++r) {
-    const std::uint8_t* cov = glyphBuf + r * rowBytes;
+    const std::uint8_t* cov = glyphBuf.get() + r * rowBytes;
     std::uint8_t* px = first + (r - r0) * pitch;
     for (long long c = c0; c < c1; ++c, px += 4) {
       const unsigned v = cov[c];

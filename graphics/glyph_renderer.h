@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/font.h"
 #include "platform/types.h"
@@ -39,11 +40,13 @@ class CGlyphRenderer {
   HGDIOBJ prevFont = nullptr;
   TEXTMETRICA tm{};
   HWND window = nullptr;
-  std::uint8_t* glyphBuf = nullptr;
+  std::unique_ptr<std::uint8_t[]> glyphBuf;
   GlyphOutlineFn outline = &GetGlyphOutlineA;
   std::size_t glyphBufUsed = 0;  // bytes from the start that may be non-zero
 
  private:
+  // The DC and the font back to none (the DC's old font selected again first).
+  void ReleaseFont();
   enum class Blend { kOnce, kTwice, kGray4 };
   std::int16_t Draw(CDib* dst, int x, int y, const char* ch, std::uint32_t colour, Blend blend, bool clear,
                     bool vertical);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 #include "graphics/dib.h"
 #include "platform/gdi.h"
+#include "platform/memory.h"
+
+void DcRelease::operator()(HDC dc) const { DeleteDC(dc); }
+void GdiObjectRelease::operator()(HBITMAP object) const { DeleteObject(object); }
 
 CPixelBuf::CPixelBuf() = default;
 
@@ -42,18 +45,17 @@ int CPixelBuf::Alloc(int w, int h) {
       return 0;
     }
     SelectObject(dc, bmp);
-    hbitmap = bmp;
-    hdc = dc;
+    hbitmap.reset(bmp);
+    hdc.reset(dc);
     base = static_cast<std::uint32_t*>(dibBits);
   } else {
-    block = new (std::nothrow) BYTE[count * 4 + 7];
+    block = platform::TryAllocate<BYTE>(count * 4 + 7);
     if (!block) return 0;
-    auto addr = reinterpret_cast<std::uintptr_t>(block);
+    auto addr = reinterpret_cast<std::uintptr_t>(block.get());
     base = reinterpret_cast<std::uint32_t*>((addr + 7) & ~static_cast<std::uintptr_t>(7));
   }
-  rows = new (std::nothrow) std::uint32_t*[static_cast<std::size_t>(h)];
+  rows = platform::TryAllocate<std::uint32_t*>(static_cast<std::size_t>(h));
   if (!rows) {
-    bits = base;  // so Free releases what was obtained
     Free();
     return 0;
   }
@@ -72,18 +74,10 @@ int CPixelBuf::Resize(int w, int h) {
 }
 
 int CPixelBuf::Free() {
-  if (hdc) {
-    DeleteDC(hdc);
-    hdc = nullptr;
-  }
-  if (hbitmap) {
-    DeleteObject(hbitmap);
-    hbitmap = nullptr;
-  }
-  delete[] block;
-  block = nullptr;
-  delete[] rows;
-  rows = nullptr;
+  hdc.reset();  // the DC first: it holds the bitmap selected
+  hbitmap.reset();
+  block.reset();
+  rows.reset();
   bits = nullptr;
   rect = RECT{0, 0, 0, 0};
   pitch = 0;
@@ -170,7 +164,7 @@ void ClipScaledStart(long long k, long long srcSide, long long dstSide, long lon
 
 int CPixelBuf::SetupBlt(CDib* src, int x, int y, const RECT* srcRect, const int* size, RECT* clip) {
   if (!src) return 1;
-  CPixelBuf* sb = src->buffer;
+  CPixelBuf* sb = src->buffer.get();
   const RECT sr = srcRect ? *srcRect : *sb->GetRect();
   Rect64 S{sr.left, sr.top, sr.right, sr.bottom};
   RECT C;

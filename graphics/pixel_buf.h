@@ -10,6 +10,16 @@
 #include "platform/types.h"
 
 class CDib;
+
+// The GDI objects a buffer in a DIB section owns.
+struct DcRelease {
+  using pointer = HDC;
+  void operator()(HDC dc) const;
+};
+struct GdiObjectRelease {
+  using pointer = HBITMAP;
+  void operator()(HBITMAP object) const;
+};
 class CDisplaceMap;
 
 constexpr DWORD DIB_SECTION = 0x80000000;    // pixels live in a GDI DIB section
@@ -98,8 +108,8 @@ class CPixelBuf {
   DWORD ClearFlags(DWORD f) { return flags &= ~f; }
   DWORD GetFlags() const { return flags; }
   int TestFlags(DWORD f) const { return (flags & f) ? 1 : 0; }
-  HDC GetDC() const { return hdc; }
-  HBITMAP GetBitmap() const { return hbitmap; }
+  HDC GetDC() const { return hdc.get(); }
+  HBITMAP GetBitmap() const { return hbitmap.get(); }
 
   int SetColorKey(DWORD c);
   int SetColorKeyFromPixel(int x, int y);
@@ -118,17 +128,18 @@ class CPixelBuf {
   // 0 draw, 1 nothing to draw, 2 the clipped source rectangle leaves the source.
   int SetupBlt(CDib* src, int x, int y, const RECT* srcRect, const int* size, RECT* clip);
 
-  // Fields, in this order.
-  BYTE* block = nullptr;
+  // Fields, in this order. bits points into block, or into the DIB section
+  // of hbitmap; rows[y] is the start of row y.
+  std::unique_ptr<BYTE[]> block;
   std::uint32_t* bits = nullptr;
   RECT rect{0, 0, 0, 0};
   std::int32_t pitch = 0;
-  std::uint32_t** rows = nullptr;
+  std::unique_ptr<std::uint32_t*[]> rows;
   DWORD colorKey = COLORKEY_DEFAULT;
   DWORD fillColor = 0;
   DWORD flags = 0;
-  HDC hdc = nullptr;
-  HBITMAP hbitmap = nullptr;
+  std::unique_ptr<PlatformDC, DcRelease> hdc;
+  std::unique_ptr<PlatformGdiObject, GdiObjectRelease> hbitmap;
   RECT bltSrc{0, 0, 0, 0};
   RECT bltDst{0, 0, 0, 0};
   std::int32_t bltOneToOne = 0;

@@ -1,8 +1,8 @@
 #include "graphics/transition.h"
 
 #include <cmath>
-#include <new>
 
+#include "platform/memory.h"
 #include "platform/random.h"
 
 std::unique_ptr<TransTables> g_TransTables;
@@ -49,7 +49,7 @@ void BuildTransTables(TransTables& t) {
 
 TransTables* EnsureTransTables() {
   if (!g_TransTables) {
-    std::unique_ptr<TransTables> t(new (std::nothrow) TransTables);
+    std::unique_ptr<TransTables> t = platform::TryMake<TransTables>();
     if (!t) return nullptr;
     BuildTransTables(*t);
     g_TransTables = std::move(t);

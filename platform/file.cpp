@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct FileHandle : PlatformHandle {
   int fd;
 };
 
-struct FindHandle : PlatformHandle {};
+struct SearchHandle : PlatformHandle {};
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -258,7 +259,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-FileHandle* AsFile(HANDLE handle) { return dynamic_cast<FileHandle*>(platform::HandleObject(handle)); }
+std::shared_ptr<FileHandle> AsFile(HANDLE handle) { return platform::FindHandle<FileHandle>(handle); }
 
 void FillFindData(const std::string& linuxPath, const std::string& name, WIN32_FIND_DATAA* data) {
   struct stat st {};
@@ -327,12 +328,12 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD /*share*/, void* /*secu
     ::close(fd);
     return INVALID_HANDLE_VALUE;
   }
-  return static_cast<PlatformHandle*>(new FileHandle(fd));
+  return platform::AddHandle(std::make_shared<FileHandle>(fd));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* got, void* /*overlapped*/) {
   if (got) *got = 0;
-  FileHandle* f = AsFile(file);
+  const std::shared_ptr<FileHandle> f = AsFile(file);
   if (!f || (!buffer && count > 0)) return FALSE;
   DWORD done = 0;
   while (done < count) {
@@ -351,7 +352,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* got, void* /*overla
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, void* /*overlapped*/) {
   if (written) *written = 0;
-  FileHandle* f = AsFile(file);
+  const std::shared_ptr<FileHandle> f = AsFile(file);
   if (!f || (!buffer && count > 0)) return FALSE;
   DWORD done = 0;
   while (done < count) {
@@ -368,7 +369,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, voi
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
-  FileHandle* f = AsFile(file);
+  const std::shared_ptr<FileHandle> f = AsFile(file);
   if (!f) return INVALID_SET_FILE_POINTER;
   long long offset = distanceHigh
                          ? static_cast<long long>((static_cast<unsigned long long>(static_cast<DWORD>(*distanceHigh)) << 32) |
@@ -383,7 +384,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 }
 
 DWORD GetFileSize(HANDLE file, DWORD* high) {
-  FileHandle* f = AsFile(file);
+  const std::shared_ptr<FileHandle> f = AsFile(file);
   struct stat st;
   if (!f || ::fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
   auto size = static_cast<unsigned long long>(st.st_size);
@@ -392,16 +393,11 @@ DWORD GetFileSize(HANDLE file, DWORD* high) {
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
-  FileHandle* f = AsFile(file);
+  const std::shared_ptr<FileHandle> f = AsFile(file);
   return f && ::fsync(f->fd) == 0;
 }
 
-BOOL CloseHandle(HANDLE handle) {
-  PlatformHandle* object = platform::HandleObject(handle);
-  if (!object) return FALSE;
-  delete object;
-  return TRUE;
-}
+BOOL CloseHandle(HANDLE handle) { return platform::RemoveHandle<PlatformHandle>(handle) ? TRUE : FALSE; }
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   if (!pattern || !data) return INVALID_HANDLE_VALUE;
@@ -421,7 +417,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
     struct stat st;
     if (linuxPath.empty() || last.empty() || ::stat(linuxPath.c_str(), &st) != 0) return INVALID_HANDLE_VALUE;
     FillFindData(linuxPath, linuxPath.substr(linuxPath.rfind('/') + 1), data);
-    return static_cast<PlatformHandle*>(new FindHandle);
+    return platform::AddHandle(std::make_shared<SearchHandle>());
   }
   std::string folder(cut == std::string_view::npos ? std::string_view(".") : p.substr(0, cut + 1));
   std::string linuxFolder = Resolve(folder.c_str());
@@ -429,17 +425,12 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   for (const std::string& name : ListFolder(linuxFolder)) {
     if (!MatchesPattern(GameName(name), last)) continue;  // the name the game is shown
     FillFindData(linuxFolder + "/" + name, name, data);
-    return static_cast<PlatformHandle*>(new FindHandle);
+    return platform::AddHandle(std::make_shared<SearchHandle>());
   }
   return INVALID_HANDLE_VALUE;
 }
 
-BOOL FindClose(HANDLE find) {
-  auto* object = dynamic_cast<FindHandle*>(platform::HandleObject(find));
-  if (!object) return FALSE;
-  delete object;
-  return TRUE;
-}
+BOOL FindClose(HANDLE find) { return platform::RemoveHandle<SearchHandle>(find) ? TRUE : FALSE; }
 
 BOOL CreateDirectoryA(const char* path, void* /*security*/) {
   std::string linuxPath = Resolve(path);

@@ -318,7 +318,7 @@ struct PlatformFont : PlatformGdiObject {
 
 namespace {
 
-PlatformFont* MakeFont(int height, int width, bool vertical) {
+std::shared_ptr<PlatformFont> MakeFont(int height, int width, bool vertical) {
   std::lock_guard<std::mutex> lock(g_fontMutex);
   FontFace& f = Face();
   if (!f.ok) {
@@ -330,8 +330,7 @@ PlatformFont* MakeFont(int height, int width, bool vertical) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto* font = new (std::nothrow) PlatformFont;
-  if (!font) return nullptr;
+  auto font = std::make_shared<PlatformFont>();
   font->size = std::move(size);
   TEXTMETRICA& tm = font->metrics;
   tm.tmHeight = font->size->cellHeight;
@@ -344,11 +343,13 @@ PlatformFont* MakeFont(int height, int width, bool vertical) {
   return font;
 }
 
-PlatformFont* FontOf(HDC dc) {
-  if (dc) {
-    if (auto* font = dynamic_cast<PlatformFont*>(dc->font)) return font;
+// The font selected into the DC, or the default font; held while in use, so a
+// DeleteObject meanwhile does not pull it away.
+std::shared_ptr<PlatformFont> FontOf(HDC dc) {
+  if (const std::shared_ptr<PlatformDC> d = platform::FindDC(dc)) {
+    if (auto font = std::dynamic_pointer_cast<PlatformFont>(platform::FindGdiObject(d->font))) return font;
   }
-  static PlatformFont* fallback = MakeFont(kDefaultHeight, kDefaultHeight / 2, false);
+  static const std::shared_ptr<PlatformFont> fallback = MakeFont(kDefaultHeight, kDefaultHeight / 2, false);
   return fallback;
 }
 
@@ -371,12 +372,12 @@ HFONT CreateFontA(int height, int width, int /*escapement*/, int /*orientation*/
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return MakeFont(height, width, vertical);
+  return platform::AddGdiObject(MakeFont(height, width, vertical));
 }
 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
   if (!metrics) return FALSE;
-  PlatformFont* font = dc ? FontOf(dc) : nullptr;
+  const std::shared_ptr<PlatformFont> font = dc ? FontOf(dc) : nullptr;
   if (!font) {
     *metrics = TEXTMETRICA{};
     return FALSE;
@@ -393,7 +394,7 @@ DWORD GetGlyphOutlineA(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DW
   if (!dc || !matrix || !IsIdentity(*matrix) || code > 0xFFFF ||
       (format != GGO_METRICS && format != GGO_GRAY4_BITMAP && format != GGO_GRAY8_BITMAP))
     return GDI_ERROR;
-  PlatformFont* font = FontOf(dc);
+  const std::shared_ptr<PlatformFont> font = FontOf(dc);
   if (!font) return GDI_ERROR;
 
   std::lock_guard<std::mutex> lock(g_fontMutex);

@@ -4,38 +4,41 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <new>
-#include <unordered_set>
+
+#include "platform/id_table.h"
+#include "platform/memory.h"
 
 namespace platform {
 namespace {
 WindowFramebufferFn g_framebufferFn = nullptr;
 std::atomic<int> g_windowBlits{0};
 
-// Every live DC, so that deleting an object still selected somewhere leaves no
-// DC pointing at freed memory.
-std::mutex g_dcMutex;
-std::unordered_set<PlatformDC*> g_liveDCs;
+// The live DCs and objects by handle. Deleting an object also clears it from
+// every DC it is selected into, so no DC keeps a handle that has gone; the
+// selections are read and written under g_selectMutex.
+IdTable<PlatformDC>& DCs() {
+  static auto* table = new IdTable<PlatformDC>(0x20000);  // outlives every static object
+  return *table;
+}
+
+IdTable<PlatformGdiObject>& Objects() {
+  static auto* table = new IdTable<PlatformGdiObject>(0x30000000);
+  return *table;
+}
+
+std::mutex g_selectMutex;
+
+std::uintptr_t IdOf(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 HDC NewDC(HWND window, bool memory) {
-  auto* dc = new (std::nothrow) PlatformDC;
-  if (!dc) return nullptr;
+  auto dc = std::make_shared<PlatformDC>();
   dc->window = window;
   dc->memory = memory;
-  std::lock_guard<std::mutex> lock(g_dcMutex);
-  g_liveDCs.insert(dc);
-  return dc;
+  return reinterpret_cast<HDC>(DCs().Add(std::move(dc)));
 }
 
-BOOL FreeDC(HDC dc) {
-  if (!dc) return FALSE;
-  {
-    std::lock_guard<std::mutex> lock(g_dcMutex);
-    if (g_liveDCs.erase(dc) == 0) return FALSE;
-  }
-  delete dc;
-  return TRUE;
-}
+BOOL FreeDC(HDC dc) { return DCs().Remove(IdOf(dc)) ? TRUE : FALSE; }
+
 }  // namespace
 
 void SetWindowFramebufferProvider(WindowFramebufferFn fn) { g_framebufferFn = fn; }
@@ -46,9 +49,24 @@ FramebufferView WindowFramebuffer(HWND window) {
 
 int WindowBlitCount() { return g_windowBlits.load(); }
 
-}  // namespace platform
+HGDIOBJ AddGdiObject(std::shared_ptr<PlatformGdiObject> object) {
+  if (!object) return nullptr;
+  return reinterpret_cast<HGDIOBJ>(Objects().Add(std::move(object)));
+}
 
-PlatformBitmap::~PlatformBitmap() { delete[] bits; }
+std::shared_ptr<PlatformGdiObject> FindGdiObject(HGDIOBJ object) { return Objects().Find(IdOf(object)); }
+
+std::shared_ptr<PlatformDC> FindDC(HDC dc) { return DCs().Find(IdOf(dc)); }
+
+HDC GetPaintDC(HWND window, const RECT& clip) {
+  HDC dc = NewDC(window, false);
+  std::shared_ptr<PlatformDC> d = FindDC(dc);
+  d->painting = true;
+  d->paintRect = clip;
+  return dc;
+}
+
+}  // namespace platform
 
 // Every GetDC gives a context of its own (a null window: a screen context that
 // only measures and makes DIB sections), so what one caller selects into it
@@ -62,27 +80,23 @@ HDC CreateCompatibleDC(HDC) { return platform::NewDC(nullptr, true); }
 BOOL DeleteDC(HDC dc) { return platform::FreeDC(dc); }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  if (!dc || !object) return nullptr;
-  if (auto* bmp = dynamic_cast<PlatformBitmap*>(object)) {
-    HGDIOBJ old = dc->bitmap;
-    dc->bitmap = bmp;
-    return old;
-  }
-  HGDIOBJ old = dc->font;
-  dc->font = object;
+  std::shared_ptr<PlatformDC> d = platform::FindDC(dc);
+  std::shared_ptr<PlatformGdiObject> o = platform::FindGdiObject(object);
+  if (!d || !o) return nullptr;
+  std::lock_guard<std::mutex> lock(platform::g_selectMutex);
+  HGDIOBJ& slot = dynamic_cast<PlatformBitmap*>(o.get()) ? d->bitmap : d->font;
+  HGDIOBJ old = slot;
+  slot = object;
   return old;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  if (!object) return FALSE;
-  {
-    std::lock_guard<std::mutex> lock(platform::g_dcMutex);
-    for (PlatformDC* dc : platform::g_liveDCs) {
-      if (dc->bitmap == object) dc->bitmap = nullptr;
-      if (dc->font == object) dc->font = nullptr;
-    }
-  }
-  delete object;
+  if (!platform::Objects().Remove(platform::IdOf(object))) return FALSE;
+  std::lock_guard<std::mutex> lock(platform::g_selectMutex);
+  platform::DCs().ForEach([object](PlatformDC& dc) {
+    if (dc.bitmap == object) dc.bitmap = nullptr;
+    if (dc.font == object) dc.font = nullptr;
+  });
   return TRUE;
 }
 
@@ -96,21 +110,21 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
   long long w = h.biWidth;
   long long ht = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
   if (w > 16384 || ht > 16384) return nullptr;
-  auto* bmp = new (std::nothrow) PlatformBitmap;
-  if (!bmp) return nullptr;
+  auto bmp = std::make_shared<PlatformBitmap>();
   bmp->width = static_cast<int>(w);
   bmp->height = static_cast<int>(ht);
-  bmp->bits = new (std::nothrow) std::uint32_t[static_cast<std::size_t>(w * ht)]();
-  if (!bmp->bits) {
-    delete bmp;
-    return nullptr;
-  }
-  if (bits) *bits = bmp->bits;
-  return bmp;
+  bmp->bits = platform::TryAllocateZeroed<std::uint32_t>(static_cast<std::size_t>(w * ht));
+  if (!bmp->bits) return nullptr;
+  if (bits) *bits = bmp->bits.get();
+  return platform::AddGdiObject(std::move(bmp));
 }
 
-BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
-  if (!dst || !src || rop != SRCCOPY || !src->bitmap) return FALSE;
+BOOL BitBlt(HDC dstDc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, DWORD rop) {
+  const std::shared_ptr<PlatformDC> dst = platform::FindDC(dstDc), src = platform::FindDC(srcDc);
+  if (!dst || !src || rop != SRCCOPY) return FALSE;
+  const auto source = std::dynamic_pointer_cast<PlatformBitmap>(platform::FindGdiObject(src->bitmap));
+  if (!source) return FALSE;
+  const auto target = std::dynamic_pointer_cast<PlatformBitmap>(platform::FindGdiObject(dst->bitmap));
   std::uint32_t* dpix;
   int dw, dh;
   RECT clip;
@@ -122,10 +136,10 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
     dh = fb.height;
     clip = dst->painting ? dst->paintRect : RECT{0, 0, dw, dh};
     ++platform::g_windowBlits;
-  } else if (dst->bitmap) {
-    dpix = dst->bitmap->bits;
-    dw = dst->bitmap->width;
-    dh = dst->bitmap->height;
+  } else if (target) {
+    dpix = target->bits.get();
+    dw = target->width;
+    dh = target->height;
     clip = RECT{0, 0, dw, dh};
   } else {
     return FALSE;
@@ -134,7 +148,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   clip.top = std::max<LONG>(clip.top, 0);
   clip.right = std::min<LONG>(clip.right, dw);
   clip.bottom = std::min<LONG>(clip.bottom, dh);
-  const PlatformBitmap* s = src->bitmap;
+  const PlatformBitmap* s = source.get();
   // Clip the destination block to the clip rectangle and the source to its bitmap.
   long long x0 = x, y0 = y, x1 = static_cast<long long>(x) + w, y1 = static_cast<long long>(y) + h;
   long long dx = static_cast<long long>(sx) - x, dy = static_cast<long long>(sy) - y;
@@ -145,7 +159,7 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   if (x0 >= x1 || y0 >= y1) return TRUE;
   for (long long row = y0; row < y1; ++row) {
     std::uint32_t* d = dpix + row * dw + x0;
-    const std::uint32_t* sp = s->bits + (row + dy) * s->width + (x0 + dx);
+    const std::uint32_t* sp = s->bits.get() + (row + dy) * s->width + (x0 + dx);
     std::memmove(d, sp, static_cast<std::size_t>(x1 - x0) * 4);
   }
   return TRUE;

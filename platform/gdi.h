@@ -4,6 +4,9 @@
 // 32-bit bitmaps and into the window's framebuffer, clipped to both.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "platform/surface_view.h"
 #include "platform/types.h"
 
@@ -41,6 +44,9 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr int BITSPIXEL = 12;
 
 // Every GDI object (bitmap, font) derives from this; DeleteObject destroys it.
+// HDC and HGDIOBJ values are numbers looked up in a table, as event handles
+// are: never given out again, so a stale or doubly deleted handle finds nothing
+// and the call fails instead of touching freed memory.
 struct PlatformGdiObject {
   virtual ~PlatformGdiObject() = default;
 };
@@ -49,14 +55,13 @@ struct PlatformGdiObject {
 struct PlatformBitmap : PlatformGdiObject {
   int width = 0;
   int height = 0;
-  std::uint32_t* bits = nullptr;
-  ~PlatformBitmap() override;
+  std::unique_ptr<std::uint32_t[]> bits;
 };
 
 struct PlatformDC {
   HWND window = nullptr;          // a window DC (GetDC / BeginPaint) draws into the window
   bool memory = false;            // made by CreateCompatibleDC
-  PlatformBitmap* bitmap = nullptr;
+  HBITMAP bitmap = nullptr;       // the selected bitmap and font, by handle
   HGDIOBJ font = nullptr;
   RECT paintRect{0, 0, 0, 0};     // the clip of a BeginPaint DC
   bool painting = false;
@@ -84,5 +89,13 @@ FramebufferView WindowFramebuffer(HWND window);
 
 // Counts BitBlt calls that reached a window (tests of the paint handler).
 int WindowBlitCount();
+
+// The table behind the handles, for the layer's own GDI objects (fonts).
+HGDIOBJ AddGdiObject(std::shared_ptr<PlatformGdiObject> object);
+std::shared_ptr<PlatformGdiObject> FindGdiObject(HGDIOBJ object);
+std::shared_ptr<PlatformDC> FindDC(HDC dc);
+
+// The DC of BeginPaint: a window DC whose drawing stays inside clip.
+HDC GetPaintDC(HWND window, const RECT& clip);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/handle.h"
@@ -69,7 +70,7 @@ HANDLE OpenMutexA(DWORD, BOOL, const char* name) {
     return nullptr;
   }
   SetLastError(0);
-  return static_cast<PlatformHandle*>(new MutexHandle);
+  return platform::AddHandle(std::make_shared<MutexHandle>());
 }
 
 HANDLE CreateMutexA(void*, BOOL, const char* name) {
@@ -77,7 +78,7 @@ HANDLE CreateMutexA(void*, BOOL, const char* name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  auto* m = new MutexHandle;
+  auto m = std::make_shared<MutexHandle>();
   int fd = OpenLock(name, true);
   if (fd >= 0 && TryLock(fd)) {
     m->fd = fd;
@@ -89,7 +90,7 @@ HANDLE CreateMutexA(void*, BOOL, const char* name) {
     // the lock file cannot be made (another user's file in /tmp): run unguarded
     SetLastError(0);
   }
-  return static_cast<PlatformHandle*>(m);
+  return platform::AddHandle(std::move(m));
 }
 
-BOOL ReleaseMutex(HANDLE mutex) { return dynamic_cast<MutexHandle*>(platform::HandleObject(mutex)) ? TRUE : FALSE; }
+BOOL ReleaseMutex(HANDLE mutex) { return platform::FindHandle<MutexHandle>(mutex) ? TRUE : FALSE; }

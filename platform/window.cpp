@@ -416,12 +416,11 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   WindowRecord* w = Find(window);
   if (!w) return nullptr;
-  HDC dc = GetDC(window);
+  const RECT clip = w->hasInvalid ? w->invalid : RECT{0, 0, 0, 0};
+  HDC dc = platform::GetPaintDC(window, clip);
   if (!dc) return nullptr;
-  dc->painting = true;
-  dc->paintRect = w->hasInvalid ? w->invalid : RECT{0, 0, 0, 0};
   w->hasInvalid = false;
-  if (paint) *paint = PAINTSTRUCT{dc, FALSE, dc->paintRect};
+  if (paint) *paint = PAINTSTRUCT{dc, FALSE, clip};
   return dc;
 }
 

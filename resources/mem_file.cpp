@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "resources/pack_decoders.h"
 #include "resources/pack_file.h"
 #include "resources/paths.h"
 
 CMemFile::CMemFile() = default;
 
-CMemFile::~CMemFile() { delete[] data_; }
+CMemFile::~CMemFile() = default;
 
 int CMemFile::Open(const std::string& name) {
   if (name.empty()) return -1;
@@ -28,7 +30,7 @@ int CMemFile::Open(const std::string& name) {
   }
   PackBuffer buffer;
   // zero-filled: an entry that stores fewer bytes than its size leaves no stale memory
-  buffer.data.reset(new (std::nothrow) BYTE[entry.memSize + 1]());
+  buffer.data = platform::TryAllocateZeroed<BYTE>(std::size_t{entry.memSize} + 1);
   if (!buffer.data) {
     CloseHandle(file);
     return 3;
@@ -61,7 +63,7 @@ int CMemFile::Open(const std::string& name) {
     Close();
     return 5;
   }
-  data_ = buffer.data.release();
+  data_ = std::move(buffer.data);
   size_ = buffer.size;
   position_ = 0;
   return 0;
@@ -73,13 +75,12 @@ std::string CMemFile::GetFileName() const { return GetPathFileName(name_); }
 
 std::string CMemFile::GetExt() const { return GetPathExt(name_); }
 
-const BYTE* CMemFile::GetData() const { return data_; }
+const BYTE* CMemFile::GetData() const { return data_.get(); }
 
 DWORD CMemFile::GetSize() const { return size_; }
 
 void CMemFile::Close() {
-  delete[] data_;
-  data_ = nullptr;
+  data_.reset();
   size_ = 0;
   name_.clear();
   // deliberately not reset: the read position stays where it was
@@ -89,7 +90,7 @@ int CMemFile::Read(void* buffer, DWORD count, DWORD* got) {
   if (!buffer) return 0;
   DWORD available = position_ < size_ ? size_ - position_ : 0;
   DWORD n = std::min(count, available);
-  if (n > 0) std::memcpy(buffer, data_ + position_, n);
+  if (n > 0) std::memcpy(buffer, data_.get() + position_, n);
   position_ += n;
   if (got) *got = n;
   return 1;

@@ -1,6 +1,7 @@
 // A whole asset read into memory and decoded.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/types.h"
@@ -40,7 +41,7 @@ class CMemFile : public CFileBase {
   DWORD Seek(int offset, int origin) override;
 
  private:
-  BYTE* data_ = nullptr;
+  std::unique_ptr<BYTE[]> data_;
   DWORD size_ = 0;
   DWORD position_ = 0;
   std::string name_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "platform/memory.h"
 #include "resources/pack_file.h"
 
 namespace {
@@ -14,7 +14,7 @@ DWORD ReadBigEndian32(const BYTE* p) {
 
 // At least one byte, so an empty result still has a buffer.
 bool Allocate(PackBuffer& out, DWORD size, DWORD slack = 0) {
-  out.data.reset(new (std::nothrow) BYTE[std::size_t{size} + (size || slack ? slack : 1)]);
+  out.data = platform::TryAllocate<BYTE>(std::size_t{size} + (size || slack ? slack : 1));
   out.size = size;
   return out.data != nullptr;
 }
@@ -276,7 +276,7 @@ PackResult DecodeBwt(const BYTE* in, DWORD length, PackBuffer& out) {
   if (n == 0 ? primary != 0 : primary >= n) return PACK_BAD_DATA;
   PackBuffer result;
   if (!Allocate(result, n)) return PACK_NO_MEMORY;
-  std::unique_ptr<DWORD[]> next(new (std::nothrow) DWORD[n ? n : 1]);
+  std::unique_ptr<DWORD[]> next = platform::TryAllocate<DWORD>(n ? n : 1);
   if (!next) return PACK_NO_MEMORY;
   DWORD c[256] = {};
   for (DWORD i = 0; i < n; ++i) ++c[in[i]];

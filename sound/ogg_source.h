@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/dsound.h"
 #include "sound/pack_stream.h"
@@ -52,7 +53,7 @@ class COggSource : public CSoundSource {
   virtual double GetCurTime();
 
   CPackStream stream;
-  OggVorbis_File* vorbisFile;  // the decoder's state, owned here
+  std::unique_ptr<OggVorbis_File> vorbisFile;  // the decoder's state
   PCMWAVEFORMAT format{};
   std::int32_t totalSamples = 0;
   std::int32_t loopCount = 0;  // -1 endless, 0 once, n > 0 n more passes

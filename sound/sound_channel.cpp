@@ -39,14 +39,12 @@ LONG PercentToDecibels(int percent) {
   return static_cast<LONG>(2000.0 * std::log10(percent / 100.0));
 }
 
-CSoundChannel::CSoundChannel() : source(new COggSource) {}
+CSoundChannel::CSoundChannel() : source(std::make_unique<COggSource>()) {}
 
 CSoundChannel::~CSoundChannel() {
   if (buffer && buffer->IsValid() && buffer->IsPlaying()) buffer->Stop();
-  delete buffer;  // ends the buffer's worker thread
-  buffer = nullptr;
-  delete source;
-  source = nullptr;
+  buffer.reset();  // ends the buffer's worker thread, which reads the source
+  source.reset();
 }
 
 bool CSoundChannel::Stop() {
@@ -70,8 +68,8 @@ bool CSoundChannel::PostOpen() { return true; }
 bool CSoundChannel::OggOpen(const char* path) {
   if (!source->Open(path)) return false;
   if (!g_SoundDevice.device) return false;
-  if (!buffer) buffer = new CStreamSoundBuffer;
-  if (buffer->Create(&g_SoundDevice.device, source)) return true;
+  if (!buffer) buffer = std::make_unique<CStreamSoundBuffer>();
+  if (buffer->Create(&g_SoundDevice.device, source.get())) return true;
   char text[600];
   std::snprintf(text, sizeof(text), kBufferFailedFormat, path ? path : "");
   MessageBoxA(g_SoundHwnd, text, "Error:OggOpen", MB_OK);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "platform/types.h"
 
@@ -30,8 +31,8 @@ class CSoundChannel {
   virtual double GetTotalTime();
   virtual double GetCurTime();
 
-  COggSource* source;
-  CStreamSoundBuffer* buffer = nullptr;  // made by the first OggOpen
+  std::unique_ptr<COggSource> source;
+  std::unique_ptr<CStreamSoundBuffer> buffer;  // made by the first OggOpen
 };
 
 // Class-wide values of each kind. The fade timer thread reads and writes them

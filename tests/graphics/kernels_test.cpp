@@ -250,8 +250,8 @@ TEST(Kernels, CpuLevelIsProbedOnce) {
   {
     ScopedCpuLevel cpu(CPU_NO_MMX);
     CDib plain;
-    EXPECT_NE(dynamic_cast<CPixelBufX86*>(plain.buffer), nullptr);
+    EXPECT_NE(dynamic_cast<CPixelBufX86*>(plain.buffer.get()), nullptr);
   }
   CDib normal;
-  EXPECT_EQ(dynamic_cast<CPixelBufMmx*>(normal.buffer) != nullptr, first >= CPU_MMX);
+  EXPECT_EQ(dynamic_cast<CPixelBufMmx*>(normal.buffer.get()) != nullptr, first >= CPU_MMX);
 }

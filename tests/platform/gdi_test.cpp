@@ -32,10 +32,35 @@ TEST(Gdi, EachGetDcIsItsOwnAndDeletedObjectsLeaveNoDcPointingAtThem) {
   SelectObject(a, bmp);
   SelectObject(b, bmp);
   DeleteObject(bmp);
-  EXPECT_EQ(a->bitmap, nullptr);
-  EXPECT_EQ(b->bitmap, nullptr);
+  // neither DC has a bitmap selected any more: selecting another gives none back
+  std::uint32_t* other;
+  HBITMAP next = MakeBitmap(1, 1, &other);
+  EXPECT_EQ(SelectObject(a, next), nullptr);
+  EXPECT_EQ(SelectObject(b, next), nullptr);
   EXPECT_EQ(ReleaseDC(nullptr, a), 1);
   EXPECT_EQ(ReleaseDC(nullptr, b), 1);
+  DeleteObject(next);
+}
+
+TEST(Gdi, StaleAndDoublyDeletedHandlesFailSafely) {
+  std::uint32_t* bits;
+  HBITMAP bmp = MakeBitmap(2, 2, &bits);
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(SelectObject(dc, bmp), bmp);
+  EXPECT_TRUE(DeleteObject(bmp));
+  EXPECT_FALSE(DeleteObject(bmp)) << "a second delete finds nothing";
+  EXPECT_EQ(SelectObject(dc, bmp), nullptr) << "a deleted bitmap cannot be selected";
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_FALSE(DeleteDC(dc));
+  EXPECT_EQ(ReleaseDC(nullptr, dc), 0);
+  EXPECT_EQ(SelectObject(dc, bmp), nullptr);
+  EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
+  // handles are never given out again: a new object does not answer to an old handle
+  std::uint32_t* more;
+  HBITMAP fresh = MakeBitmap(2, 2, &more);
+  EXPECT_NE(fresh, bmp);
+  EXPECT_FALSE(DeleteObject(bmp));
+  EXPECT_TRUE(DeleteObject(fresh));
 }
 
 TEST(Gdi, BitBltCopiesTheOverlapOfBothBitmaps) {

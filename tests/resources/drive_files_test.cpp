@@ -147,6 +147,35 @@ TEST(DriveFiles, FoldersAttributesAndSearch) {
   EXPECT_EQ(FindFirstFileA("C:\\save", &data), INVALID_HANDLE_VALUE);
 }
 
+TEST(DriveFiles, DoublyClosedAndStaleHandlesFailSafely) {
+  TempDir dir;
+  ScopedCurrentDir cd(dir.path());
+  dir.Write("a.txt", "abc");
+  HANDLE f = CreateFileA("a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(FindClose(f)) << "a file is not a search";
+  char buffer[4] = {};
+  DWORD got = 0;
+  EXPECT_TRUE(ReadFile(f, buffer, 3, &got, nullptr));  // still open
+  EXPECT_TRUE(CloseHandle(f));
+  EXPECT_FALSE(CloseHandle(f)) << "a second close finds nothing";
+  EXPECT_FALSE(ReadFile(f, buffer, 3, &got, nullptr));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(GetFileSize(f, nullptr), INVALID_FILE_SIZE);
+  // a handle is never given out again, so the stale one stays stale
+  HANDLE g = CreateFileA("a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(g, f);
+  EXPECT_FALSE(CloseHandle(f));
+  EXPECT_TRUE(CloseHandle(g));
+
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA("a.txt", &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(FindClose(find));
+  EXPECT_FALSE(FindClose(find));
+  EXPECT_FALSE(CloseHandle(find));
+}
+
 TEST(DriveFiles, RenameDeleteAndFopen) {
   TempDir dir;
   ScopedCurrentDir cd(dir.path());
