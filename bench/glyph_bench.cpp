@@ -33,6 +33,7 @@ void RunLine(benchmark::State& state, bool vertical) {
   r.SetFont(24, vertical ? 1 : 0);
   DrawLine(r, dib, vertical);  // rasterise once
   const std::size_t bytes = kChars * kCellBytes;
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     DrawLine(r, dib, vertical);
     benchmark::ClobberMemory();
@@ -42,7 +43,7 @@ void RunLine(benchmark::State& state, bool vertical) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["us_per_glyph"] = benchmark::Counter(static_cast<double>(state.iterations()) * kChars * 1e-6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(bytes));
+  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(bytes), clock.Seconds());
 }
 
 void BM_GlyphLineHorizontal(benchmark::State& state) { RunLine(state, false); }
@@ -54,12 +55,13 @@ void BM_GlyphOutlineCached(benchmark::State& state) {
   const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   GLYPHMETRICS gm{};
   GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf.get(), &identity);
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         GetGlyphOutlineA(r.dc, 0x8a6d, GGO_GRAY8_BITMAP, &gm, CGlyphRenderer::kGlyphBufferSize, r.glyphBuf.get(), &identity));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 24 * 24));
-  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(24 * 24));
+  velmora::bench::SetMemcpyRatio(state, "memcpy_ratio", velmora::bench::MemcpySeconds(24 * 24), clock.Seconds());
 }
 
 BENCHMARK(BM_GlyphLineHorizontal);

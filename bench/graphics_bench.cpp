@@ -20,13 +20,13 @@ constexpr std::size_t kScreenBytes = 800 * 600 * 4;
 
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
-  static const double memcpySeconds = velmora::bench::MemcpySeconds(kScreenBytes);
-  auto start = std::chrono::steady_clock::now();
+  const double memcpySeconds = velmora::bench::MemcpySeconds(kScreenBytes);  // once per process
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     body();
     benchmark::ClobberMemory();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = clock.Seconds();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kScreenBytes));
   velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
 }

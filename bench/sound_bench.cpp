@@ -60,13 +60,13 @@ Fixture& TheFixture() {
   return f;
 }
 
-void Report(benchmark::State& state) {
+void Report(benchmark::State& state, double seconds) {
   const std::size_t bytes = kSecondBytes * kStreams;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["core_percent"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", velmora::bench::MemcpySeconds(bytes));
+  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", velmora::bench::MemcpySeconds(bytes), seconds);
 }
 
 void BM_DecodeOneSecondEightStreams(benchmark::State& state) {
@@ -80,6 +80,7 @@ void BM_DecodeOneSecondEightStreams(benchmark::State& state) {
     }
   }
   std::vector<char> pcm(kSecondBytes);
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     for (auto& s : sources) {
       s->SeekSample(0);
@@ -88,7 +89,7 @@ void BM_DecodeOneSecondEightStreams(benchmark::State& state) {
       benchmark::DoNotOptimize(got);
     }
   }
-  Report(state);
+  Report(state, clock.Seconds());
 }
 BENCHMARK(BM_DecodeOneSecondEightStreams)->Unit(benchmark::kMillisecond);
 
@@ -105,12 +106,13 @@ void BM_MixOneSecondEightBuffers(benchmark::State& state) {
     buffers.push_back(b);
   }
   std::vector<std::int16_t> out(2 * kRate);
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     platform::MixForTest(out.data(), kRate);
     benchmark::DoNotOptimize(out.data());
   }
   for (IDirectSoundBuffer* b : buffers) b->Release();
-  Report(state);
+  Report(state, clock.Seconds());
 }
 BENCHMARK(BM_MixOneSecondEightBuffers)->Unit(benchmark::kMillisecond);
 
@@ -131,6 +133,7 @@ void BM_StreamOneSecondEightChannels(benchmark::State& state) {
   }
   const int segFrames = static_cast<int>(buffers[0]->segmentBytes / 4);
   std::vector<std::int16_t> out(2 * static_cast<std::size_t>(segFrames));
+  const velmora::bench::WallClock clock;
   for (auto _ : state) {
     // 16 segments are three seconds; a second is a third of that.
     for (int s = 0; s < 16; ++s) {
@@ -138,12 +141,13 @@ void BM_StreamOneSecondEightChannels(benchmark::State& state) {
       for (auto& b : buffers) platform::WaitForEventIdle(b->notifyEvent, 5000);
     }
   }
+  const double seconds = clock.Seconds();
   buffers.clear();
   const std::size_t bytes = kSecondBytes * kStreams;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes * 3));
   state.counters["core_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) * 3 / 100.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", 3 * velmora::bench::MemcpySeconds(bytes));
+  velmora::bench::SetMemcpyRatio(state, "vs_memcpy", 3 * velmora::bench::MemcpySeconds(bytes), seconds);
 }
 // Real time: the decoding runs on the buffers' worker threads.
 BENCHMARK(BM_StreamOneSecondEightChannels)->Unit(benchmark::kMillisecond)->UseRealTime();

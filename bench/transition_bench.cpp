@@ -48,7 +48,7 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 void BM_Transition(benchmark::State& state) {
-  static const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);
+  const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);  // once per process
   const int effect = static_cast<int>(state.range(0));
   const int progress = static_cast<int>(state.range(1));
   Pictures& p = Shared();

@@ -1,11 +1,10 @@
 // The directory walk of the archive lookup on arbitrary archive bytes: the
 // input is the archive of the folders "bmp" and "bmp\sub", looked up for an
 // entry, a nested entry and a whole load.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "platform/file.h"
 #include "resources/mem_file.h"
@@ -13,15 +12,12 @@
 #include "tests/fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchFolder();
+  ScopedScratchFolder scratch;
   // the same bytes stand for "bmp" and for "bmp\sub", so the walk meets them at two levels
-  std::error_code ec;
-  std::filesystem::create_directory("bmp", ec);
+  static const bool folder = ::mkdir("bmp", 0700) == 0 || errno == EEXIST;
+  if (!folder) return 0;
   for (const char* archive : {"bmp.dat", "bmp/sub.dat"}) {
-    std::FILE* f = std::fopen(archive, "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteScratchFile(archive, data, size)) return 0;
   }
   for (const char* name : {"bmp\\a.bmp", "BMP\\SUB\\b.bmp"}) {
     PackEntry entry{};

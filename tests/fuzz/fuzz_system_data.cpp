@@ -1,24 +1,19 @@
 // The settings file as outside data: any bytes read over the record leave
-// every value that indexes a table in range.
+// every value that indexes a table in range. The seeds are Config.dat files
+// written by the game's own WriteSystemData (tools/system_data_seeds).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "shell/system_data.h"
 #include "tests/fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchFolder();
-  static const bool saveFolder = [] { return mkdir("save", 0700) == 0; }();
-  (void)saveFolder;
-  std::string path = "save/Config.dat";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  ScopedScratchFolder scratch;
+  static const bool saveFolder = ::mkdir("save", 0700) == 0 || errno == EEXIST;
+  if (!saveFolder || !WriteScratchFile("save/Config.dat", data, size)) return 0;
   ReadSystemData();
   const SystemData& d = g_SystemData;
   if (d.textSpeed > 100 || d.bgmVolume > 100 || d.seVolume > 100 || d.autoSpeed > 100 ||
