@@ -164,7 +164,7 @@ void ForgetBgm(CScenario& s) {
   s.bgmNameCopy = nullptr;
 }
 
-void ClearBgmName() {
+void ClearGameBgmName() {
   if (g_GameMain) std::memset(g_GameMain->bgmName, 0, sizeof(g_GameMain->bgmName));
 }
 
@@ -194,7 +194,7 @@ const std::uint8_t* CScenario::CmdStopBgm(const std::uint8_t* cmd) {
     bgmActive = 0;
   }
   ForgetBgm(*this);
-  ClearBgmName();
+  ClearGameBgmName();
   return ScrContinue(cmd);
 }
 
@@ -205,7 +205,7 @@ const std::uint8_t* CScenario::CmdFadeOutBgm(const std::uint8_t* cmd) {
     bgmActive = 0;
     ForgetBgm(*this);
   }
-  ClearBgmName();
+  ClearGameBgmName();
   return ScrContinue(cmd);
 }
 

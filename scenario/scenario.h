@@ -241,6 +241,13 @@ class CScenario {
   // the window painter calls it right after copying slot 0 there.
   bool AnimateCharSprites();
 
+  // ---- Used by a loaded game only -----------------------------------------
+  // messageText becomes a fresh copy of text.
+  void SetMessageText(const char* text);
+  void SetSubState(int value);
+  // Frees the name of the playing music.
+  void ClearBgmName();
+
   // ---- Painters of the end of a frame ------------------------------------
 
   // The offset of a painted line while a shake runs (signed 16-bit).

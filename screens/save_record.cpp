@@ -1,0 +1,738 @@
+#include "screens/save_record.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "graphics/blender.h"
+#include "graphics/dib.h"
+#include "graphics/glyph_renderer.h"
+#include "resources/mem_file.h"
+#include "resources/paths.h"
+#include "scenario/message_util.h"
+#include "scenario/scenario.h"
+#include "shell/game_main.h"
+#include "shell/system_data.h"
+#include "sound/sound_channel.h"
+
+SaveRecord g_SaveRecord;
+
+namespace {
+
+constexpr int kThumbW = 100, kThumbH = 75, kThumbStep = 8;
+constexpr char kFillMark = 1;  // a layer name of this single byte is a colour fill
+
+template <typename T, std::size_t N>
+void Copy(T (&dst)[N], const T (&src)[N]) {
+  std::memcpy(dst, src, sizeof dst);
+}
+
+// Names and lines are byte arrays of the same size on both sides.
+template <std::size_t N>
+void CopyText(char (&dst)[N], const char (&src)[N]) {
+  std::memcpy(dst, src, N);
+}
+
+template <std::size_t N>
+bool Terminated(const char (&field)[N]) {
+  return std::memchr(field, 0, N) != nullptr;
+}
+// A complemented entry ends where the stored byte is 0xFF.
+bool TerminatedComplement(const std::uint8_t (&entry)[256]) { return std::memchr(entry, 0xFF, 256) != nullptr; }
+
+template <typename T, std::size_t N>
+bool AllAtMost(const T (&values)[N], int limit) {
+  for (T v : values)
+    if (v < 0 || v > limit) return false;
+  return true;
+}
+
+// The surface the thumbnail is sampled from.
+CDib* ThumbnailSource(const CScenario& s) {
+  if (s.windowStyle == 1) return cdib[66];
+  const std::uint8_t mode = g_GameMain ? g_GameMain->returnMode : 0;
+  if (mode == MODE_INFER_ANSWER || mode == MODE_SEARCH || mode == MODE_CHOICE) return g_ScreenSnapshot;
+  for (std::uint8_t active : s.charaMotionActive)
+    if (active) return g_MotionEndDib;
+  return cdib[0];
+}
+
+void SampleThumbnail(SaveRecord& r, CDib* src) {
+  if (!src || !src->GetBits()) return;
+  // a surface smaller than the screen gives samples only where it has pixels
+  const int w = src->GetWidth(), h = src->GetHeight();
+  for (int row = 0; row < kThumbH; ++row) {
+    const int y = row * kThumbStep;
+    if (y >= h) break;
+    for (int col = 0; col < kThumbW; ++col) {
+      const int x = col * kThumbStep;
+      if (x >= w) break;
+      const std::uint32_t p = *src->PixelAt(x, y);
+      std::memcpy(r.thumbnail[row][col], &p, 4);
+    }
+  }
+}
+
+CDib* NewSurface(HWND hwnd, int w = 800, int h = 600) {
+  CDib* d = new CDib;
+  if (d->Create(hwnd, w, h, 32)) d->Fill(0, nullptr);
+  return d;
+}
+
+void ReplaceSlot(int k, CDib* d) {
+  if (cdib[k]) cdib[k]->Delete(1);
+  cdib[k] = d;
+}
+
+CDib* CopyOf(HWND hwnd, CDib* src) {
+  CDib* d = NewSurface(hwnd);
+  if (src) CopyDib(d, 0, 0, src, 0, 0, 800, 600);
+  return d;
+}
+
+void ReplaceDib(CDib*& slot, CDib* d) {
+  if (slot) slot->Delete(1);
+  slot = d;
+}
+
+CDib* LoadPicture(HWND hwnd, const std::string& path) {
+  CDib* d = new CDib;
+  d->LoadFile(hwnd, path.c_str());
+  return d;
+}
+
+template <typename Channel>
+void DeleteChannel(Channel*& ch) {
+  if (!ch) return;
+  ch->KillFadeTimer();
+  ch->Stop();
+  delete ch;
+  ch = nullptr;
+}
+
+void DeleteBgm() { DeleteChannel(g_BgmChannel); }
+void DeleteSe(int i) { DeleteChannel(g_SeChannel[i]); }
+
+bool IsGaijiMark(const char* p) {
+  return static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0xE8 && p[2] >= '0' &&
+         p[2] <= '9' && p[3] >= '0' && p[3] <= '9';
+}
+
+// Lays a stored line out at once as the message renderers do, horizontally
+// (rows from (52, 16)) or in columns (from x 680 leftwards). Returns the pen
+// after the last character. limit stops before that byte (-1: the whole line).
+struct Pen {
+  int x, y;
+};
+
+Pen LayOut(CScenario& s, CDib* dst, const char* text, bool vertical, Pen start, int limit) {
+  Pen pen = start;
+  int count = 0;
+  const int length = message::LineLength(text);
+  const int end = limit >= 0 && limit < length ? limit : length;
+  auto newLine = [&] {
+    if (vertical) {
+      pen.x -= 42;
+      pen.y = 12;
+    } else {
+      pen.x = 52;
+      pen.y += 35;
+    }
+    count = 0;
+  };
+  auto glyph = [&](const char* ch) {
+    if (!g_GlyphRenderer) return;
+    const int w = g_GlyphRenderer->DrawGlyph(dst, pen.x, pen.y, ch, 0xFFFFFF);
+    (vertical ? pen.y : pen.x) += w;
+  };
+  int i = 0;
+  while (i < end) {
+    // markup before the character
+    for (int guard = 0; guard < 256 && i < end; ++guard) {
+      if (text[i] == '#') {
+        const int next = s.ExecTextTag(text + i, static_cast<std::uint8_t>(i));
+        i = next > i ? next : i + 1;
+      } else if (text[i] == '<' && !s.rubyOpen) {
+        s.rubyOpen = 1;
+        s.rubyStartX = static_cast<std::int16_t>(vertical ? pen.y : pen.x);
+        s.rubyStartY = static_cast<std::int16_t>(vertical ? pen.x + 24 : pen.y - 12);
+        ++i;
+      } else if (text[i] == '<') {
+        s.rubyEndX = static_cast<std::int16_t>(vertical ? pen.y : pen.x);
+        const int next = s.DrawRuby(dst, text + i, static_cast<std::uint8_t>(i));
+        if (g_GlyphRenderer) g_GlyphRenderer->SetFont(vertical ? 22 : 24, vertical ? 1 : 0);
+        s.rubyOpen = 0;
+        i = next > i ? next : i + 1;
+      } else {
+        break;
+      }
+    }
+    if (i >= end || !text[i]) break;
+    const bool two = CScenario::IsLeadByte(text + i) && i + 1 < length;
+    glyph(text + i);
+    i += two ? 2 : 1;
+    count += two ? 2 : 1;
+    if (i + 3 < length && IsGaijiMark(text + i)) {
+      const int n = (text[i + 2] - '0') * 10 + (text[i + 3] - '0');
+      if (g_Blender && g_GaijiDib)
+        g_Blender->BlendAlpha(dst, vertical ? pen.x : pen.x + 2, vertical ? pen.y + 2 : pen.y, g_GaijiDib, n * 24, 0,
+                              24, 24);
+      (vertical ? pen.y : pen.x) += 26;
+      count += 4;
+      i += 4;
+    }
+    if (i + 1 < length && CScenario::IsNewlineMark(text + i)) {
+      i += 2;
+      newLine();
+    } else if (count >= 46) {
+      if (i + 1 < end && CScenario::IsNoLineStartChar(text + i)) {
+        glyph(text + i);
+        i += 2;
+      }
+      newLine();
+    }
+  }
+  s.rubyOpen = 0;
+  return pen;
+}
+
+// The day and place indicator and the name plate, drawn onto dst.
+void DrawIndicator(CScenario& s, const SaveRecord& r, CDib* dst, int alpha) {
+  BlendDibLevel(dst, 0, 0, g_WinAreaDib, 0, 0, 800, 600, alpha);
+  if (g_Blender) {
+    g_Blender->BlendAlpha(dst, 0, 0, g_WinAreaWDib, 0, 0, 800, 600);
+    g_Blender->BlendAlpha(dst, 10, 42, g_WinAreaLDib, 0, 0, 800, 600);
+    const int n = r.placeLabel;
+    g_Blender->BlendAlpha(dst, 10, 44, g_WAreaDib, (n / 10) * 190, (n % 10) * 16, 190, 16);
+    const int d = s.dayNumber - 1;
+    g_Blender->BlendAlpha(dst, 36, 10, g_WDayDib, (d / 10) * 144, (d % 10) * 28, 144, 28);
+  }
+}
+
+void DrawNamePlate(const CScenario& s, CDib* dst, int alpha) {
+  if (!s.namePlate) return;
+  const int n = s.namePlate - 1;
+  BlendDibLevel(dst, 3, 442, g_WinNameDib, 0, 0, 800, 600, alpha);
+  if (g_Blender) {
+    g_Blender->BlendAlpha(dst, 3, 442, g_WinNameWDib, 0, 0, 800, 600);
+    g_Blender->BlendAlpha(dst, 20, 448, g_WNameDib, (n / 10) * 128, (n % 10) * 26, 128, 26);
+  }
+}
+
+// The history entry, complemented back, as a terminated line.
+std::string HistoryEntry(int index) {
+  if (!g_GameMain || index < 0 || index >= kHistoryRows) return {};
+  return std::string(g_GameMain->historyText[index], strnlen(g_GameMain->historyText[index], 256));
+}
+
+// The last textPage history entries as columns onto the text layer; the
+// newest one cut at limit when limit >= 0.
+void DrawVerticalPage(CScenario& s, const SaveRecord& r, bool pageWait) {
+  Pen pen{680, 12};
+  const int first = r.historyCount - r.textPage;
+  for (int e = first; e < r.historyCount; ++e) {
+    const std::string line = HistoryEntry(e);
+    const bool newest = e == r.historyCount - 1;
+    int limit = -1;
+    if (pageWait && newest) {
+      s.SetMessageText(line.c_str());
+      limit = r.textLine;
+    }
+    Pen end = pen;
+    if (!(pageWait && newest && limit < 1)) end = LayOut(s, g_TextLayerDib, line.c_str(), true, pen, limit);
+    if (pageWait || end.y == 12) {
+      s.penX = r.penX;
+      s.penY = r.penY;
+    } else {
+      s.penX = static_cast<std::int16_t>(end.x - 42);
+      s.penY = static_cast<std::int16_t>(end.y);
+    }
+    pen = Pen{end.y == 12 ? end.x : end.x - 42, 12};
+  }
+}
+
+void RestoreVisibleMessage(HWND hwnd, CScenario& s, const SaveRecord& r) {
+  const int alpha = message::WindowAlpha();
+  CDib* scene = cdib[1];
+  switch (r.returnMode) {
+    case MODE_MESSAGE:
+      if (s.windowStyle == 0 || s.windowStyle == 10) {
+        if (g_Blender)
+          g_Blender->BlendAlpha(scene, 728, 400, g_WindowPDib, s.windowStyle == 0 ? 472 : 408, 0, 64, 62);
+        if (r.indicatorOn > 0 && s.dayNumber > 0) DrawIndicator(s, r, scene, alpha);
+        DrawNamePlate(s, scene, alpha);
+        LayOut(s, g_TextLayerDib, r.lineRaw, false, Pen{52, 16}, -1);
+        BlendDibLevel(scene, 0, 480, g_WindowDib, 0, 0, 800, 600, alpha);
+        if (g_Blender) g_Blender->BlendAlpha(scene, 0, 480, g_TextLayerDib, 0, 0, 800, 600);
+        s.windowShown = 1;
+        s.SetSubState(3);
+      } else if (s.windowStyle == 1) {
+        CopyDib(cdib[0], 0, 0, scene, 0, 0, 800, 600);
+        ReplaceDib(g_FadeBaseDib, CopyOf(hwnd, scene));
+        BlendDibLevel(cdib[0], 0, 0, g_WindowDib, 0, 0, 800, 600, alpha);
+        DrawVerticalPage(s, r, false);
+        CopyDib(scene, 0, 0, cdib[0], 0, 0, 800, 600);
+        if (g_Blender) g_Blender->BlendAlpha(scene, 0, 0, g_TextLayerDib, 0, 0, 800, 600);
+        s.windowShown = 1;
+        s.SetSubState(3);
+      }
+      break;
+    case MODE_PAGE_WAIT:
+      CopyDib(cdib[0], 0, 0, scene, 0, 0, 800, 600);
+      ReplaceDib(g_FadeBaseDib, CopyOf(hwnd, scene));
+      if (g_Blender) g_Blender->BlendAlpha(cdib[0], 0, 0, g_WindowDib, 0, 0, 800, 600);
+      if (r.textPage == 0) break;
+      DrawVerticalPage(s, r, true);
+      CopyDib(scene, 0, 0, cdib[0], 0, 0, 800, 600);
+      if (g_Blender) g_Blender->BlendAlpha(scene, 0, 0, g_TextLayerDib, 0, 0, 800, 600);
+      s.windowShown = 1;
+      s.SetSubState(3);
+      break;
+    case MODE_CHOICE: {
+      CDib* layer = NewSurface(hwnd, g_WindowDib ? g_WindowDib->GetWidth() : 800,
+                               g_WindowDib ? g_WindowDib->GetHeight() : 120);
+      if (g_WindowDib) DimDib(layer, 0, 0, g_WindowDib, 0, 0, g_WindowDib->GetWidth(), g_WindowDib->GetHeight(), alpha);
+      ReplaceDib(g_TextLayerDib, layer);
+      DrawNamePlate(s, scene, alpha);
+      LayOut(s, g_TextLayerDib, r.lineRaw, false, Pen{52, 16}, -1);
+      if (g_Blender) {
+        g_Blender->BlendAlpha(scene, 0, 480, g_TextLayerDib, 0, 0, 800, 600);
+        g_Blender->BlendAlpha(scene, 0, 480, g_WindowWDib, 0, 0, 800, 600);
+      }
+      s.SetSubState(0);
+      break;
+    }
+    case MODE_MAP_MOVE:
+    case MODE_SEARCH:
+    case MODE_INFER_ANSWER:
+      s.SetSubState(0);
+      break;
+    default:
+      break;
+  }
+}
+
+// The window pictures of the restored style.
+void RestoreWindowPictures(HWND hwnd, CScenario& s) {
+  const bool vertical = s.windowStyle == 1;
+  ReplaceDib(g_WindowDib, LoadPicture(hwnd, vertical ? "system\\window2.bmp" : "system\\window.bmp"));
+  if (g_GlyphRenderer) g_GlyphRenderer->SetFont(vertical ? 22 : 24, vertical ? 1 : 0);
+  if (!vertical) s.fontHeight = 24;
+  ReplaceDib(g_WindowPDib, LoadPicture(hwnd, vertical ? "system\\window2_p.bmp" : "system\\window_p.bmp"));
+  ReplaceDib(g_WindowWDib, LoadPicture(hwnd, vertical ? "system\\window2_w.bmp" : "system\\window_w.bmp"));
+  ReplaceDib(g_ClickWaitDib, LoadPicture(hwnd, vertical ? "system\\click_wait03.bmp" : "system\\click_wait01.bmp"));
+  const int ww = g_WindowDib->GetBits() ? g_WindowDib->GetWidth() : 800;
+  const int wh = g_WindowDib->GetBits() ? g_WindowDib->GetHeight() : 600;
+  if (vertical) {
+    CDib* layer = NewSurface(hwnd, ww, wh);
+    if (g_Blender) g_Blender->BlendAlpha(layer, 0, 0, g_WindowWDib, 0, 0, ww, wh);
+    ReplaceDib(g_TextLayerDib, layer);
+  } else if (s.windowStyle == 0 || s.windowStyle == 10) {
+    const int lw = g_WindowWDib->GetBits() ? g_WindowWDib->GetWidth() : 800;
+    const int lh = g_WindowWDib->GetBits() ? g_WindowWDib->GetHeight() : 120;
+    CDib* layer = NewSurface(hwnd, lw, lh);
+    CopyDib(layer, 0, 0, g_WindowWDib, 0, 0, lw, lh);
+    ReplaceDib(g_TextLayerDib, layer);
+  }
+}
+
+}  // namespace
+
+void CScenario::SetMessageText(const char* text) {
+  delete[] messageText;
+  const std::size_t n = text ? std::strlen(text) : 0;
+  messageText = new char[n + 1]();
+  if (n) std::memcpy(messageText, text, n);
+}
+
+void CScenario::SetSubState(int value) { subState = static_cast<std::uint8_t>(value); }
+
+void CScenario::ClearBgmName() {
+  delete[] bgmNameCopy;
+  bgmNameCopy = nullptr;
+}
+
+void SlotFileName(char (&out)[32], int number) {
+  if (number < 0 || number >= kSaveSlotCount) number = 0;
+  std::snprintf(out, sizeof out, "save\\savefile%02d.sav", number);
+}
+
+void BuildSaveRecord() {
+  SaveRecord& r = g_SaveRecord;
+  std::memset(&r, 0, sizeof r);
+  if (!g_Scenario || !g_GameMain) return;
+  CScenario& s = *g_Scenario;
+  CGameMain& g = *g_GameMain;
+  SampleThumbnail(r, ThumbnailSource(s));
+  r.scriptOffset = s.resumePc && s.scriptBase ? static_cast<std::int32_t>(s.resumePc - s.scriptBase) : 0;
+  r.returnMode = g.returnMode;
+  Copy(r.layerName, g.layerName);
+  Copy(r.spriteName, g.spriteName);
+  Copy(r.stageLayerName, g.stageLayerName);
+  Copy(r.stageLayerAttr, g.stageLayerAttr);
+  Copy(r.stageLayerWordA, g.stageLayerWordA);
+  Copy(r.stageLayerWordB, g.stageLayerWordB);
+  CopyText(r.bgmName, g.bgmName);
+  CopyText(r.scriptName, g.scriptName);
+  CopyText(r.loopSeName, g.loopSeName);
+  Copy(r.spriteParam, g.spriteParam);
+  Copy(r.spriteX, g.spriteX);
+  for (int i = 0; i < 15; ++i) r.spriteVisible[i] = g.spriteVisible[i];
+  r.fillColor = s.fillColor;
+  r.blendColor = s.blendColor;
+  r.slotSnapshot = s.slotSnapshot;
+  CopyText(r.lineText, s.lineText);
+  CopyText(r.lineRaw, s.lineRaw);
+  Copy(r.scriptVars, s.scriptVars);
+  r.particleLevel = s.particleLevel;
+  r.dayNumber = s.dayNumber;
+  r.chapterNumber = s.chapterNumber;
+  r.indicatorOn = s.indicatorOn;
+  r.screenFilter = s.screenFilter;
+  r.historyCount = g.historyCount;
+  r.textLine = static_cast<std::int32_t>(s.textLine) - 2;
+  r.textColumn = s.textColumn;
+  r.placeLabelOn = s.placeLabelOn;
+  r.placeLabel = s.placeLabel;
+  r.savedByte = s.savedByte;
+  r.particlesOn = s.particlesOn;
+  r.windowStyle = s.windowStyle;
+  r.penX = s.penX;
+  r.penY = s.penY;
+  r.textPage = s.textPage;
+  r.notePage = s.notePage;
+  r.namePlate = s.namePlate;
+  r.mapRow = s.mapRow;
+  r.mapFlag = s.mapFlag;
+  Copy(r.mapVisited, s.mapVisited);
+  r.searchScene = s.searchScene;
+  r.searchZoom = s.searchZoom;
+  Copy(r.searchCount, s.searchCount);
+  Copy(r.personNameStage, s.personNameStage);
+  Copy(r.personPhoto, s.personPhoto);
+  // personSpare: no command sets it, and the object keeps no such table: zero
+  Copy(r.personJob, s.personJob);
+  Copy(r.personRelation, s.personRelation);
+  Copy(r.personTextStage, s.personTextStage);
+  Copy(r.personList, s.personList);
+  r.personCount = s.personCount;
+  Copy(r.personKnown, s.personKnown);
+  Copy(r.evidenceStage, s.evidenceStage);
+  Copy(r.evidenceList, s.evidenceList);
+  r.evidenceCount = s.evidenceCount;
+  Copy(r.evidenceAttrA, s.evidenceAttrA);
+  Copy(r.evidenceAttrB, s.evidenceAttrB);
+  Copy(r.evidenceAttrC, s.evidenceAttrC);
+  Copy(r.evidenceObtained, s.evidenceObtained);
+  r.diaryCount = s.diaryCount;
+  Copy(r.diaryA, s.diaryA);
+  Copy(r.diaryB, s.diaryB);
+  Copy(r.areaState, s.areaState);
+  Copy(r.noteState, s.noteState);
+  Copy(r.iconActive, s.iconActive);
+  Copy(r.iconType, s.iconType);
+  Copy(r.iconX, s.iconX);
+  Copy(r.iconY, s.iconY);
+  Copy(r.iconSrcX, s.iconW);
+  Copy(r.iconSrcY, s.iconH);
+  for (int i = 0; i < 5; ++i) {
+    r.iconStart[i] = static_cast<std::int32_t>(s.iconStart[i]);
+    r.iconElapsed[i] = s.iconElapsed[i];
+    r.iconSubState[i] = s.iconActive[i] ? 1 : s.iconSubState[i];
+  }
+  Copy(r.iconAlpha, s.iconAlpha);
+  Copy(r.iconDuration, s.iconDuration);
+  Copy(r.portraitShown, s.portraitShown);
+  Copy(r.portraitAttrA, s.portraitAttrA);
+  Copy(r.portraitAttrB, s.portraitAttrB);
+  Copy(r.chartOn, s.chartOn);
+  Copy(r.chartValue, s.chartValue);
+  Copy(r.speakerStage, s.speakerStage);
+  r.inferQuestion = s.inferQuestion;
+  r.particleState[0] = s.particleState.left;
+  r.particleState[1] = s.particleState.top;
+  r.particleState[2] = s.particleState.right;
+  r.particleState[3] = s.particleState.bottom;
+  Copy(r.saveTime, s.saveTime);
+  if (s.speakerName) std::memcpy(r.speakerName, s.speakerName, strnlen(s.speakerName, sizeof r.speakerName - 1));
+  const auto* text = reinterpret_cast<const std::uint8_t*>(g.historyText);
+  const auto* name = reinterpret_cast<const std::uint8_t*>(g.historyName);
+  const auto* voice = reinterpret_cast<const std::uint8_t*>(g.historyVoice);
+  auto* outText = &r.historyText[0][0];
+  auto* outName = &r.historyName[0][0];
+  auto* outVoice = &r.historyVoice[0][0];
+  for (std::size_t i = 0; i < sizeof r.historyText; ++i) {
+    outText[i] = static_cast<std::uint8_t>(~text[i]);
+    outName[i] = static_cast<std::uint8_t>(~name[i]);
+    outVoice[i] = static_cast<std::uint8_t>(~voice[i]);
+  }
+}
+
+bool ValidateSaveRecord(const void* bytes, std::size_t size) {
+  if (!bytes || size != sizeof(SaveRecord)) return false;
+  // a copy keeps the checks to aligned fields of one image
+  static SaveRecord r;
+  std::memcpy(&r, bytes, sizeof r);
+  for (const auto& n : r.layerName)
+    if (!Terminated(n)) return false;
+  for (const auto& n : r.spriteName)
+    if (!Terminated(n)) return false;
+  for (const auto& n : r.stageLayerName)
+    if (!Terminated(n)) return false;
+  if (!Terminated(r.bgmName) || !Terminated(r.scriptName) || !Terminated(r.loopSeName) || !Terminated(r.lineText) ||
+      !Terminated(r.lineRaw) || !Terminated(r.speakerName))
+    return false;
+  for (int i = 0; i < kHistoryRows; ++i)
+    if (!TerminatedComplement(r.historyText[i]) || !TerminatedComplement(r.historyName[i]) ||
+        !TerminatedComplement(r.historyVoice[i]))
+      return false;
+  if (r.historyCount < 0 || r.historyCount > kHistoryMax) return false;
+  if (r.textPage > r.historyCount) return false;
+  if (r.textLine < -2 || r.textLine > 253) return false;
+  if (r.personCount > 45 || r.diaryCount > 100 || r.notePage > 4 || r.mapRow > 20 || r.searchScene > 9) return false;
+  for (int i = 0; i < r.personCount; ++i)
+    if (r.personList[i] >= 45) return false;
+  if (r.namePlate > kSpeakerNameCount) return false;
+  if (r.placeLabel < 0 || r.placeLabel > 99) return false;
+  if (!AllAtMost(r.iconActive, 2) || !AllAtMost(r.spriteVisible, 1)) return false;
+  // the resume point lies in the named script, its end included
+  if (!r.scriptName[0] || r.scriptOffset < 0) return false;
+  std::string folder = g_ResFolder.GetResPath(FOLDER_SCRIPT);
+  const std::string savedBase = GetBaseDir();
+  SetBaseDir(folder);
+  CMemFile file;
+  const bool opened = file.Open(r.scriptName) == 0;
+  const DWORD length = opened ? file.GetSize() : 0;
+  file.Close();
+  SetBaseDir(savedBase);
+  if (!opened || static_cast<DWORD>(r.scriptOffset) > length) return false;
+  return true;
+}
+
+void RestoreSaveRecord(HWND hwnd) {
+  if (!g_Scenario || !g_GameMain) return;
+  const SaveRecord& r = g_SaveRecord;
+  CScenario& s = *g_Scenario;
+  CGameMain& g = *g_GameMain;
+
+  // 1. the scene state
+  Copy(s.iconActive, r.iconActive);
+  Copy(s.iconType, r.iconType);
+  Copy(s.iconX, r.iconX);
+  Copy(s.iconY, r.iconY);
+  Copy(s.iconW, r.iconSrcX);
+  Copy(s.iconH, r.iconSrcY);
+  for (int i = 0; i < 5; ++i) {
+    s.iconStart[i] = static_cast<std::uint32_t>(r.iconStart[i]);
+    s.iconElapsed[i] = r.iconElapsed[i];
+  }
+  Copy(s.iconSubState, r.iconSubState);
+  Copy(s.iconAlpha, r.iconAlpha);
+  Copy(s.iconDuration, r.iconDuration);
+  s.dayNumber = r.dayNumber;
+  s.particleLevel = r.particleLevel;
+  s.savedByte = r.savedByte;
+  s.windowStyle = r.windowStyle;
+  s.indicatorOn = r.indicatorOn;
+  s.placeLabel = r.placeLabel;
+  Copy(s.speakerStage, r.speakerStage);
+  Copy(s.noteState, r.noteState);
+  s.inferQuestion = r.inferQuestion;
+  s.searchScene = r.searchScene;
+  s.searchZoom = r.searchZoom;
+  Copy(s.searchCount, r.searchCount);
+  s.chapterNumber = r.chapterNumber;
+  s.notePage = r.notePage;
+  Copy(s.personNameStage, r.personNameStage);
+  Copy(s.personPhoto, r.personPhoto);
+  Copy(s.personJob, r.personJob);
+  Copy(s.personRelation, r.personRelation);
+  Copy(s.personTextStage, r.personTextStage);
+  Copy(s.personList, r.personList);
+  s.personCount = r.personCount;
+  Copy(s.personKnown, r.personKnown);
+  Copy(s.evidenceStage, r.evidenceStage);
+  Copy(s.evidenceList, r.evidenceList);
+  s.evidenceCount = r.evidenceCount;
+  Copy(s.evidenceAttrA, r.evidenceAttrA);
+  Copy(s.evidenceAttrB, r.evidenceAttrB);
+  Copy(s.evidenceAttrC, r.evidenceAttrC);
+  Copy(s.evidenceObtained, r.evidenceObtained);
+  s.diaryCount = r.diaryCount;
+  Copy(s.diaryA, r.diaryA);
+  Copy(s.diaryB, r.diaryB);
+  Copy(s.areaState, r.areaState);
+  Copy(s.portraitShown, r.portraitShown);
+  Copy(s.portraitAttrA, r.portraitAttrA);
+  Copy(s.portraitAttrB, r.portraitAttrB);
+  Copy(s.chartOn, r.chartOn);
+  Copy(s.chartValue, r.chartValue);
+  s.placeLabelOn = r.placeLabelOn;
+  s.particleState = RECT{r.particleState[0], r.particleState[1], r.particleState[2], r.particleState[3]};
+  s.particlesOn = r.particlesOn;
+  s.mapRow = r.mapRow;
+  s.mapFlag = r.mapFlag;
+  Copy(s.mapVisited, r.mapVisited);
+  s.namePlate = r.namePlate;
+  s.textPage = r.textPage;
+  s.penX = r.penX;
+  s.penY = r.penY;
+  Copy(s.scriptVars, r.scriptVars);
+  Copy(g.layerName, r.layerName);
+  Copy(g.spriteName, r.spriteName);
+  Copy(g.stageLayerName, r.stageLayerName);
+  CopyText(g.bgmName, r.bgmName);
+  CopyText(g.scriptName, r.scriptName);
+  CopyText(g.loopSeName, r.loopSeName);
+  Copy(g.spriteParam, r.spriteParam);
+  Copy(g.spriteX, r.spriteX);
+  for (int i = 0; i < 15; ++i) g.spriteVisible[i] = static_cast<std::uint8_t>(r.spriteVisible[i] & 0xFF);
+  Copy(g.stageLayerAttr, r.stageLayerAttr);
+  Copy(g.stageLayerWordA, r.stageLayerWordA);
+  Copy(g.stageLayerWordB, r.stageLayerWordB);
+
+  // 2. the script and the resume point (LoadScript resets particleState, as
+  // a script start does)
+  char scriptName[sizeof r.scriptName];
+  std::memcpy(scriptName, r.scriptName, sizeof scriptName);
+  s.LoadScript(scriptName);
+  if (s.scriptBase) {
+    const std::int32_t offset = r.scriptOffset >= 0 && r.scriptOffset <= s.scriptLength ? r.scriptOffset : 0;
+    s.scriptPc = s.resumePc = s.scriptBase + offset;
+  }
+
+  // 3. the current line
+  std::memset(s.lineRaw, 0, sizeof s.lineRaw);
+  std::memset(s.lineText, 0, sizeof s.lineText);
+  CopyText(s.lineRaw, r.lineRaw);
+  CopyText(s.lineText, r.lineText);
+
+  // 4. background layers 1..9
+  for (int z = 1; z <= 9; ++z) {
+    const char* name = r.layerName[z];
+    if (!name[0]) continue;
+    if (name[0] == kFillMark && !name[1]) {
+      CDib* d = NewSurface(hwnd);
+      d->FillRect(0, 0, 800, 600, static_cast<DWORD>(r.fillColor));
+      ReplaceSlot(z, d);
+      ReplaceSlot(65, CopyOf(hwnd, cdib[z]));
+      ReplaceSlot(66, CopyOf(hwnd, cdib[z]));
+      continue;
+    }
+    const std::string file = GetPathFileName(name);
+    std::memset(g.layerName[z], 0, sizeof g.layerName[z]);
+    std::memcpy(g.layerName[z], file.data(), std::min<std::size_t>(file.size(), sizeof g.layerName[z] - 1));
+    ReplaceSlot(z, LoadPicture(hwnd, g_ResFolder.GetResPath(FOLDER_BMP) + file));
+    ReplaceSlot(65, CopyOf(hwnd, cdib[1]));
+    ReplaceSlot(66, CopyOf(hwnd, cdib[z]));
+  }
+  if (!cdib[1]) cdib[1] = NewSurface(hwnd);
+
+  // 5. background effects
+  CDib* bg = cdib[1];
+  if (r.slotSnapshot && bg->GetBits()) {
+    for (int i = 0; i < 256; ++i) {
+      bg->FillRect(0, 2 * i, 800, 1, static_cast<DWORD>(i) << 24);
+      bg->FillRect(0, 2 * i + 1, 800, 1, static_cast<DWORD>(i) << 24);
+    }
+  }
+  if (r.blendColor) bg->FillRect(0, 0, 800, 600, static_cast<DWORD>(r.blendColor));
+  if (r.screenFilter == 1 || r.screenFilter == 2) {
+    ReplaceSlot(63, NewSurface(hwnd));
+    if (r.screenFilter == 1) NegateDib(cdib[63], 0, 0, bg, 0, 0, 800, 600);
+    // the second filter draws nothing: the fresh surface is black
+    CopyDib(bg, 0, 0, cdib[63], 0, 0, 800, 600);
+    ReplaceSlot(63, nullptr);
+  }
+
+  // 6. standing sprites
+  s.SetScrCharSet(bg);
+  if (s.windowStyle == 1 && cdib[66]) s.SetScrCharSet(cdib[66]);
+
+  // 7. stage layers, each darkening the scene once more before it is drawn
+  for (int i = 0; i < 10; ++i) {
+    if (!r.stageLayerName[i][0]) continue;
+    CDib* black = NewSurface(hwnd);
+    StretchFadeDib(bg, 0, 0, 800, 600, black, 0, 0, 0, 800, 600, 220);
+    black->Delete(1);
+    const std::string file = GetPathFileName(r.stageLayerName[i]);
+    std::memset(g.stageLayerName[i], 0, sizeof g.stageLayerName[i]);
+    std::memcpy(g.stageLayerName[i], file.data(), std::min<std::size_t>(file.size(), sizeof g.stageLayerName[i] - 1));
+    ReplaceDib(g_LayerDib[i], LoadPicture(hwnd, g_ResFolder.GetResPath(FOLDER_BMP) + file));
+    auto a = [&](int k) { return static_cast<int>(r.stageLayerAttr[k][i]); };
+    StretchFadeDib(bg, a(0), a(1), a(2), a(3), g_LayerDib[i], 0, a(4), a(5), a(6), a(7), a(8));
+  }
+
+  // 8. music: the name is kept with music off, so switching it on plays it
+  if (r.bgmName[0]) {
+    DeleteBgm();
+    if (!g_SystemData.bgmOff) {
+      g_BgmChannel = new CBgmChannel;
+      const std::string path = g_ResFolder.GetResPath(FOLDER_BGM) + GetPathStem(r.bgmName) + ".ogg";
+      SetBaseDir(g_ResFolder.GetResPath(FOLDER_BGM));
+      g_BgmChannel->Open(hwnd, path.c_str());
+      g_BgmChannel->PostOpen();
+      g_BgmChannel->SetMasterVolume(g_SystemData.bgmVolume);
+      g_BgmChannel->Play(true);
+    }
+    CopyText(g.bgmName, r.bgmName);
+    delete[] s.bgmNameCopy;
+    const std::size_t n = strnlen(r.bgmName, sizeof r.bgmName);
+    s.bgmNameCopy = new char[n + 1]();
+    std::memcpy(s.bgmNameCopy, r.bgmName, n);
+  } else {
+    DeleteBgm();
+    s.ClearBgmName();
+  }
+
+  // 9. the looping effect
+  if (g.loopSeName[0]) {
+    DeleteSe(2);
+    if (!g_SystemData.seOff) {
+      g_SeChannel[2] = new CSeChannel;
+      g_SeChannel[2]->Open(GetPathFileName(g.loopSeName).c_str());
+      g_SeChannel[2]->PostOpen();
+      g_SeChannel[2]->SetMasterVolume(g_SystemData.seVolume);
+      g_SeChannel[2]->Play(true);
+    }
+    CopyText(g.loopSeName, r.loopSeName);
+  } else {
+    DeleteSe(1);
+  }
+
+  // 10. the base of the mode
+  if (r.returnMode == MODE_MAP_MOVE) {
+    ReplaceSlot(1, NewSurface(hwnd));
+    cdib[1]->FillRect(0, 0, 800, 600, 0);
+  }
+  ReplaceSlot(0, CopyOf(hwnd, cdib[1]));
+
+  // 11. the history
+  g.historyCount = r.historyCount;
+  auto* text = reinterpret_cast<std::uint8_t*>(g.historyText);
+  auto* name = reinterpret_cast<std::uint8_t*>(g.historyName);
+  auto* voice = reinterpret_cast<std::uint8_t*>(g.historyVoice);
+  const auto* inText = &r.historyText[0][0];
+  const auto* inName = &r.historyName[0][0];
+  const auto* inVoice = &r.historyVoice[0][0];
+  for (std::size_t i = 0; i < sizeof r.historyText; ++i) {
+    text[i] = static_cast<std::uint8_t>(~inText[i]);
+    name[i] = static_cast<std::uint8_t>(~inName[i]);
+    voice[i] = static_cast<std::uint8_t>(~inVoice[i]);
+  }
+
+  // 12. the window pictures of the style
+  RestoreWindowPictures(hwnd, s);
+
+  // 13. the page-end pen
+  if (r.returnMode == MODE_PAGE_WAIT) {
+    s.textLine = static_cast<std::uint8_t>(r.textLine + 2);
+    s.textColumn = r.textColumn;
+  }
+
+  // 14. the visible message
+  RestoreVisibleMessage(hwnd, s, r);
+
+  // 15.
+  g.dirtyRect = RECT{0, 0, 800, 600};
+}
