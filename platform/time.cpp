@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace platform {
@@ -53,3 +54,30 @@ UINT timeEndPeriod(UINT) {
   --platform::g_periodRequests;
   return 0;
 }
+
+namespace {
+bool g_fakeLocalTimeSet = false;
+SYSTEMTIME g_fakeLocalTime{};
+}  // namespace
+
+void GetLocalTime(SYSTEMTIME* out) {
+  if (!out) return;
+  if (g_fakeLocalTimeSet) {
+    *out = g_fakeLocalTime;
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  *out = SYSTEMTIME{static_cast<WORD>(local.tm_year + 1900), static_cast<WORD>(local.tm_mon + 1),
+                    static_cast<WORD>(local.tm_wday), static_cast<WORD>(local.tm_mday),
+                    static_cast<WORD>(local.tm_hour), static_cast<WORD>(local.tm_min),
+                    static_cast<WORD>(local.tm_sec), 0};
+}
+
+namespace platform {
+void SetFakeLocalTime(const SYSTEMTIME* time) {
+  g_fakeLocalTimeSet = time != nullptr;
+  if (time) g_fakeLocalTime = *time;
+}
+}  // namespace platform

@@ -63,3 +63,14 @@ class ScopedFakeClock {
 };
 
 }  // namespace platform
+
+// The local calendar time, as saved games stamp it.
+struct SYSTEMTIME {
+  WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* out);
+
+namespace platform {
+// Makes GetLocalTime report a fixed time (tests); null returns to the real clock.
+void SetFakeLocalTime(const SYSTEMTIME* time);
+}  // namespace platform

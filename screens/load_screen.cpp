@@ -1,9 +1,3 @@
 #include "screens/load_screen.h"
 
 CLoadScreen* g_LoadScreen = nullptr;
-
-CLoadScreen::CLoadScreen() = default;
-
-CLoadScreen::~CLoadScreen() = default;
-
-bool CLoadScreen::Step(HWND) { return true; }

@@ -1,17 +1,13 @@
-// The load slot screen.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The load slot screen: the save screen's page, where only slots with a file
+// can be chosen; a confirmed slot replaces the running game.
 #pragma once
 
-#include "platform/types.h"
+#include "screens/slot_drawing.h"
 
-class CLoadScreen {
+class CLoadScreen : public CSlotScreen {
  public:
-  CLoadScreen();
-  ~CLoadScreen();
-  CLoadScreen(const CLoadScreen&) = delete;
-  CLoadScreen& operator=(const CLoadScreen&) = delete;
-
-  bool Step(HWND window);
+  CLoadScreen() : CSlotScreen(true) {}
+  ~CLoadScreen() = default;
 };
 
 extern CLoadScreen* g_LoadScreen;

@@ -47,6 +47,20 @@ bool AllAtMost(const T (&values)[N], int limit) {
   return true;
 }
 
+// The history tables are stored complemented; eight bytes at a time.
+void ComplementInto(void* dst, const void* src, std::size_t bytes) {
+  auto* out = static_cast<unsigned char*>(dst);
+  const auto* in = static_cast<const unsigned char*>(src);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, in + i, 8);
+    w = ~w;
+    std::memcpy(out + i, &w, 8);
+  }
+  for (; i < bytes; ++i) out[i] = static_cast<unsigned char>(~in[i]);
+}
+
 // The surface the thumbnail is sampled from.
 CDib* ThumbnailSource(const CScenario& s) {
   if (s.windowStyle == 1) return cdib[66];
@@ -64,11 +78,11 @@ void SampleThumbnail(SaveRecord& r, CDib* src) {
   for (int row = 0; row < kThumbH; ++row) {
     const int y = row * kThumbStep;
     if (y >= h) break;
+    const std::uint32_t* line = src->PixelAt(0, y);
     for (int col = 0; col < kThumbW; ++col) {
       const int x = col * kThumbStep;
       if (x >= w) break;
-      const std::uint32_t p = *src->PixelAt(x, y);
-      std::memcpy(r.thumbnail[row][col], &p, 4);
+      std::memcpy(r.thumbnail[row][col], line + x, 4);
     }
   }
 }
@@ -455,17 +469,9 @@ void BuildSaveRecord() {
   r.particleState[3] = s.particleState.bottom;
   Copy(r.saveTime, s.saveTime);
   if (s.speakerName) std::memcpy(r.speakerName, s.speakerName, strnlen(s.speakerName, sizeof r.speakerName - 1));
-  const auto* text = reinterpret_cast<const std::uint8_t*>(g.historyText);
-  const auto* name = reinterpret_cast<const std::uint8_t*>(g.historyName);
-  const auto* voice = reinterpret_cast<const std::uint8_t*>(g.historyVoice);
-  auto* outText = &r.historyText[0][0];
-  auto* outName = &r.historyName[0][0];
-  auto* outVoice = &r.historyVoice[0][0];
-  for (std::size_t i = 0; i < sizeof r.historyText; ++i) {
-    outText[i] = static_cast<std::uint8_t>(~text[i]);
-    outName[i] = static_cast<std::uint8_t>(~name[i]);
-    outVoice[i] = static_cast<std::uint8_t>(~voice[i]);
-  }
+  ComplementInto(&r.historyText[0][0], g.historyText, sizeof r.historyText);
+  ComplementInto(&r.historyName[0][0], g.historyName, sizeof r.historyName);
+  ComplementInto(&r.historyVoice[0][0], g.historyVoice, sizeof r.historyVoice);
 }
 
 bool ValidateSaveRecord(const void* bytes, std::size_t size) {
@@ -709,17 +715,9 @@ void RestoreSaveRecord(HWND hwnd) {
 
   // 11. the history
   g.historyCount = r.historyCount;
-  auto* text = reinterpret_cast<std::uint8_t*>(g.historyText);
-  auto* name = reinterpret_cast<std::uint8_t*>(g.historyName);
-  auto* voice = reinterpret_cast<std::uint8_t*>(g.historyVoice);
-  const auto* inText = &r.historyText[0][0];
-  const auto* inName = &r.historyName[0][0];
-  const auto* inVoice = &r.historyVoice[0][0];
-  for (std::size_t i = 0; i < sizeof r.historyText; ++i) {
-    text[i] = static_cast<std::uint8_t>(~inText[i]);
-    name[i] = static_cast<std::uint8_t>(~inName[i]);
-    voice[i] = static_cast<std::uint8_t>(~inVoice[i]);
-  }
+  ComplementInto(g.historyText, r.historyText, sizeof r.historyText);
+  ComplementInto(g.historyName, r.historyName, sizeof r.historyName);
+  ComplementInto(g.historyVoice, r.historyVoice, sizeof r.historyVoice);
 
   // 12. the window pictures of the style
   RestoreWindowPictures(hwnd, s);

@@ -1,17 +1,13 @@
-// The save slot screen.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The save slot screen: a page of ten slots over the game screen; a confirmed
+// slot receives the running game.
 #pragma once
 
-#include "platform/types.h"
+#include "screens/slot_drawing.h"
 
-class CSaveScreen {
+class CSaveScreen : public CSlotScreen {
  public:
-  CSaveScreen();
-  ~CSaveScreen();
-  CSaveScreen(const CSaveScreen&) = delete;
-  CSaveScreen& operator=(const CSaveScreen&) = delete;
-
-  bool Step(HWND window);
+  CSaveScreen() : CSlotScreen(false) {}
+  ~CSaveScreen() = default;
 };
 
 extern CSaveScreen* g_SaveScreen;
