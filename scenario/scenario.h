@@ -257,6 +257,10 @@ class CScenario {
   bool DrawParticles(bool move);
   bool DrawRandomParticles(CDib* target);
   bool ComposeStage();
+  // One stage layer: brought up to the clock, then drawn by its depth and mode.
+  bool DrawLayer(int layer);
+  // Recomputes a stage layer's current attributes, level and angle from the clock.
+  bool TweenLayer(int layer);
   bool DrawMessageWindow();
   bool ClickQuickMenu(std::uint8_t button, int unused);
   bool RunQuickMenu(std::uint8_t button);
