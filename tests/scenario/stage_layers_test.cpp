@@ -484,6 +484,26 @@ TEST_F(StageLayers, LayerWaitRestoresTheWholeBaseUnderATurnedLayerButAPairThatSu
   EXPECT_EQ(Screen(194, 176), 0xC76331u);  // the turned picture at source weight 255
 }
 
+TEST_F(StageLayers, AShownWindowPaintsTheBaseOverTheLayersUntilTheyAreBaked) {
+  Give(0, 10, 10, kSource, 24);
+  Rest(0, 100, 100, 10, 10, 256);
+  s().windowShown = 1;
+  s().windowStyle = 0;
+  g_GameMain->mode = MODE_MESSAGE;
+  s().ComposeStage();
+  EXPECT_EQ(Screen(105, 105), 0xC86432u);
+  s().DrawMessageWindow();
+  EXPECT_EQ(Screen(105, 105), kBase);  // the painter starts from slot 0
+  Load("SCR_LAYER_DRAW flags=0\n");
+  s().stageLayers[0].pulsePeak = 256;
+  s().stageLayers[0].pulseTo = 90;
+  ASSERT_EQ(RunWhileScript(1), 1);
+  g_GameMain->mode = MODE_MESSAGE;
+  s().ComposeStage();
+  s().DrawMessageWindow();
+  EXPECT_EQ(Screen(105, 105), 0xC86432u);
+}
+
 // ---- Golden screens --------------------------------------------------------
 
 // A source pixel at weight 255 (the level weights' byte).
