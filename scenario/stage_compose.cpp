@@ -139,7 +139,7 @@ bool CScenario::DrawLayer(int layer) {
 
 bool CScenario::ComposeStage() {
   CDib* screen = cdib[CDIB_SCREEN];
-  const std::uint8_t mode = g_GameMain ? g_GameMain->mode : MODE_MESSAGE;
+  const std::uint8_t mode = g_GameMain ? g_GameMain->mode : std::uint8_t{MODE_MESSAGE};
   const RECT first = DestRect(stageLayers[0].cur);
   if (mode == MODE_LAYER_WAIT) {
     RECT u = first;

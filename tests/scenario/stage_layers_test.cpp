@@ -449,7 +449,9 @@ TEST_F(StageLayers, ComposeRestoresTheBaseByMode) {
     EXPECT_EQ(Screen(50, 50), c.nearUnion);
     EXPECT_EQ(Screen(105, 105), 0xC86432u);
     EXPECT_EQ(g_GameMain->dirtyRect.right, c.mode == MODE_MESSAGE ? 3 : 800);
-    if (c.mode != MODE_MESSAGE) EXPECT_EQ(s().particleState.left, 40);
+    if (c.mode != MODE_MESSAGE) {
+      EXPECT_EQ(s().particleState.left, 40);
+    }
   }
 }
 
@@ -576,7 +578,9 @@ TEST_F(StageLayers, GoldenMaskedDissolveAtHalfWay) {
       EXPECT_EQ(layers, Mix(g[4 * 40 + 9], 0, 128));
       EXPECT_TRUE(ScreenMatches("layers_masked_dissolve", 180, 130, 480, 340));
     }
-    if (level == 256) EXPECT_EQ(Screen(210, 160), Soft255(kBase, g[10 * 40 + 10]));  // a level of 256 copies unstretched
+    if (level == 256) {
+      EXPECT_EQ(Screen(210, 160), Soft255(kBase, g[10 * 40 + 10]));  // a level of 256 copies unstretched
+    }
   }
   Load("SCR_LAYER_SETUP layer=0 mask=0\n");
   CDib* rulePicture = g_TransMask;
@@ -603,8 +607,9 @@ TEST_F(StageLayers, GoldenTurnedLayersAtZeroAndThirtyDegrees) {
       // the centre of the source (30, 20) lands at (x, y)
       const std::uint32_t centre = g[20 * 60 + 30];
       EXPECT_EQ(Screen(400, 300), bits == 32 ? AlphaOver(centre, kBase) : Scaled255(centre));
-      if (bits == 32 || angle != 0)
+      if (bits == 32 || angle != 0) {
         EXPECT_TRUE(ScreenMatches("layers_turned_" + std::to_string(bits) + "_" + std::to_string(angle), 250, 150, 300, 300));
+      }
     }
   }
 }
@@ -634,7 +639,9 @@ TEST_F(StageLayers, GoldenTurningShakeEnlargesTheLayersAboutTheirCentreToThreeFi
       EXPECT_EQ(Screen(109, 350), 0u);
       EXPECT_EQ(Screen(111, 350), Scaled255(Scaled255(g[14 * 40 + 0])));
     }
-    if (period != 0) EXPECT_TRUE(ScreenMatches("layers_turning_shake_" + std::to_string(period), 150, 200, 400, 300));
+    if (period != 0) {
+      EXPECT_TRUE(ScreenMatches("layers_turning_shake_" + std::to_string(period), 150, 200, 400, 300));
+    }
   }
   s().shakeActive = 0;
   s().shakeKind = 0;
