@@ -166,7 +166,7 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
                              MODE_TRANSITION, MODE_SCROLL, MODE_CLICK_WAIT,
                              MODE_CHOICE,                                        // the question
                              MODE_TRANSITION, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT,  // the clock
-                             MODE_TRANSITION, MODE_FADE_COLOR,  // the garden (its layer wait is a stand-in still)
+                             MODE_TRANSITION, MODE_LAYER_WAIT, MODE_FADE_COLOR,  // the garden and its night mist
                              MODE_TITLE,
                          }));
   EXPECT_EQ(g_Scenario->scriptVars[10], 1) << "the first answer's branch ran";
