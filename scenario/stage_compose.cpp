@@ -78,7 +78,7 @@ void DrawTurned32(CDib* target, CDib* picture, const POINT src[4], const POINT d
   const DWORD fill = g_RotateDib->GetFillColor();
   g_RotateDib->Fill(fill, &bounds);
   g_RotateDib->QuadBlt(picture, src, dst, nullptr, QUADMODE_SRCRECT);
-  const bool keepsClear = (fill >> 24) == 0 && dynamic_cast<CPixelBufMmx*>(target->buffer) != nullptr;
+  const bool keepsClear = (fill >> 24) == 0 && dynamic_cast<CPixelBufMmx*>(target->buffer.get()) != nullptr;
   if (keepsClear)
     target->BltAlphaBlend(g_RotateDib, bounds.left, bounds.top, DestWeight(level), SourceWeight(level), &bounds,
                           nullptr, nullptr);
