@@ -98,8 +98,9 @@ void BuildTransTables(TransTables& t);
 // that need them then draw nothing).
 TransTables* EnsureTransTables();
 
-// One frame of the numbered effect. A number outside 0-79 (it can come from a
-// script) draws nothing and returns 0, as a finished transition does.
+// One frame of the numbered effect; returns the effect's result. A number
+// outside 0-79 (it can come from a script), or no destination or target
+// surface, draws nothing and returns 0.
 int DrawTransition(int effect, CDib* dst, CDib* to, CDib* from, int x, int y, int sx, int sy, int w,
                    int h, int progress, int flag);
 

@@ -582,13 +582,6 @@ int SoundBufferCount() {
   return static_cast<int>(m.buffers.size());
 }
 
-int PlayingSoundBufferCount() {
-  Mixer& m = TheMixer();
-  std::lock_guard<std::mutex> lock(m.mutex);
-  return static_cast<int>(std::count_if(m.buffers.begin(), m.buffers.end(),
-                                        [](SecondaryBuffer* b) { return b->playing(); }));
-}
-
 }  // namespace platform
 
 HRESULT CoCreateInstance(const GUID& clsid, void* outer, DWORD, const GUID& iid, void** out) {

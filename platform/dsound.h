@@ -17,7 +17,6 @@ using HRESULT = LONG;
 using ULONG = std::uint32_t;
 
 constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
@@ -53,10 +52,8 @@ constexpr DWORD DSSCL_NORMAL = 1;
 constexpr DWORD DSSCL_PRIORITY = 2;
 
 constexpr DWORD DSBCAPS_PRIMARYBUFFER = 0x00000001;
-constexpr DWORD DSBCAPS_STATIC = 0x00000002;
 constexpr DWORD DSBCAPS_LOCSOFTWARE = 0x00000008;
 constexpr DWORD DSBCAPS_CTRLFREQUENCY = 0x00000020;
-constexpr DWORD DSBCAPS_CTRLPAN = 0x00000040;
 constexpr DWORD DSBCAPS_CTRLVOLUME = 0x00000080;
 constexpr DWORD DSBCAPS_CTRLPOSITIONNOTIFY = 0x00000100;
 constexpr DWORD DSBCAPS_GLOBALFOCUS = 0x00008000;
@@ -206,8 +203,7 @@ class MixerSource {
 bool AttachMixerSource(MixerSource* source);
 void DetachMixerSource(MixerSource* source);
 
-// Secondary buffers that exist, and those playing (for tests).
+// Secondary buffers that exist (for tests).
 int SoundBufferCount();
-int PlayingSoundBufferCount();
 
 }  // namespace platform

@@ -93,4 +93,10 @@ HANDLE CreateMutexA(void*, BOOL, const char* name) {
   return platform::AddHandle(std::move(m));
 }
 
-BOOL ReleaseMutex(HANDLE mutex) { return platform::FindHandle<MutexHandle>(mutex) ? TRUE : FALSE; }
+// The program never owns its mutex (it is made without initial ownership and
+// never waited on), so a release fails the way Windows fails it for a thread
+// that does not own the mutex.
+BOOL ReleaseMutex(HANDLE mutex) {
+  SetLastError(platform::FindHandle<MutexHandle>(mutex) ? ERROR_NOT_OWNER : ERROR_INVALID_HANDLE);
+  return FALSE;
+}

@@ -14,4 +14,9 @@ HANDLE OpenMutexA(DWORD access, BOOL inherit, const char* name);
 // The handle owns the name unless the last error is ERROR_ALREADY_EXISTS
 // afterwards (another process holds it). CloseHandle gives the name up.
 HANDLE CreateMutexA(void* security, BOOL initialOwner, const char* name);
+constexpr DWORD ERROR_NOT_OWNER = 288;
+
+// A named mutex here is never owned by a thread (see above): the release fails
+// as Windows fails it for a thread that does not own the mutex, FALSE with
+// ERROR_NOT_OWNER (ERROR_INVALID_HANDLE for a handle that is not a mutex).
 BOOL ReleaseMutex(HANDLE mutex);

@@ -17,6 +17,21 @@ constexpr int kBytesPerPixel = 4;
 // The framebuffer's pixels, 0x00RRGGBB in 32 bits.
 constexpr Uint32 kFramebufferFormat = SDL_PIXELFORMAT_RGB888;
 
+// Where a picture of w x h goes in an output of outW x outH: scaled to fit,
+// aspect kept, centred (the rest stays black).
+SDL_Rect Letterbox(int outW, int outH, int w, int h) {
+  if (outW <= 0 || outH <= 0 || w <= 0 || h <= 0) return SDL_Rect{0, 0, w, h};
+  int dw, dh;
+  if (static_cast<long long>(outW) * h <= static_cast<long long>(outH) * w) {
+    dw = outW;
+    dh = static_cast<int>(static_cast<long long>(h) * outW / w);
+  } else {
+    dh = outH;
+    dw = static_cast<int>(static_cast<long long>(w) * outH / h);
+  }
+  return SDL_Rect{(outW - dw) / 2, (outH - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+}
+
 SDL_Rect WindowLetterbox(const WindowRecord& w) {
   int ww = w.fbWidth, wh = w.fbHeight;
   if (w.native) SDL_GetWindowSize(w.native->window.get(), &ww, &wh);
@@ -159,19 +174,6 @@ WindowRecord* FromSdlId(Uint32 id) {
   for (auto& [number, w] : Sys().windows)
     if (w->native && SDL_GetWindowID(w->native->window.get()) == id) return w.get();
   return nullptr;
-}
-
-SDL_Rect Letterbox(int outW, int outH, int w, int h) {
-  if (outW <= 0 || outH <= 0 || w <= 0 || h <= 0) return SDL_Rect{0, 0, w, h};
-  int dw, dh;
-  if (static_cast<long long>(outW) * h <= static_cast<long long>(outH) * w) {
-    dw = outW;
-    dh = static_cast<int>(static_cast<long long>(h) * outW / w);
-  } else {
-    dh = outH;
-    dw = static_cast<int>(static_cast<long long>(w) * outH / h);
-  }
-  return SDL_Rect{(outW - dw) / 2, (outH - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
 }
 
 POINT WindowToClient(const WindowRecord& w, int x, int y) {

@@ -41,9 +41,6 @@ struct NativeWindow {
 
 // The live window whose native window has this SDL id, or null.
 WindowRecord* FromSdlId(Uint32 id);
-// Where a picture of w x h goes in an output of outW x outH: scaled to fit,
-// aspect kept, centred (the rest stays black).
-SDL_Rect Letterbox(int outW, int outH, int w, int h);
 // A point of the native window (as events give it) to a client point, and back.
 POINT WindowToClient(const WindowRecord& w, int x, int y);
 POINT ClientToWindow(const WindowRecord& w, int x, int y);

@@ -6,12 +6,10 @@
 
 #include "platform/types.h"
 
-constexpr DWORD VER_PLATFORM_WIN32s = 0;
 constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 
 constexpr BYTE VER_NT_WORKSTATION = 1;
-constexpr BYTE VER_NT_DOMAIN_CONTROLLER = 2;
 constexpr BYTE VER_NT_SERVER = 3;
 
 constexpr WORD VER_SUITE_PERSONAL = 0x0200;

@@ -12,7 +12,8 @@ extern const char kWindowClassName[];
 extern const char kWindowTitle[];
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);
-// Host side: converts the process's arguments and calls WinMain.
+// Host side: calls WinMain with no instance, no command line (the game reads
+// none; the process's arguments are ignored) and SW_SHOWNORMAL.
 int RunWinMain(int argc, char** argv);
 
 // WinMain in two halves, so a host can run the loop one pass at a time.

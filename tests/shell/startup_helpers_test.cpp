@@ -85,6 +85,22 @@ TEST_F(InstanceLock, ExistsOnlyWhileTheOwnerHoldsIt) {
   EXPECT_EQ(OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "m"), nullptr);
 }
 
+// The mutex is never owned by a thread, so a release fails as it does on
+// Windows for a thread that does not own it; the name stays held until closed.
+TEST_F(InstanceLock, ReleaseFailsAsForAThreadThatDoesNotOwnIt) {
+  HANDLE owner = CreateMutexA(nullptr, FALSE, "m");
+  ASSERT_NE(owner, nullptr);
+  SetLastError(0);
+  EXPECT_FALSE(ReleaseMutex(owner));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
+  HANDLE seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "m");
+  EXPECT_NE(seen, nullptr);
+  CloseHandle(seen);
+  EXPECT_FALSE(ReleaseMutex(nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  CloseHandle(owner);
+}
+
 TEST_F(InstanceLock, ProcessesStartingTogetherHaveOneOwner) {
   int gate[2];
   ASSERT_EQ(pipe(gate), 0);
