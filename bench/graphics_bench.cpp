@@ -107,7 +107,7 @@ void BM_LoadBmp24(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Name("BM_MemcpySurface");
 BENCHMARK(BM_Blt);
 BENCHMARK(BM_BltKeyed);
 BENCHMARK(BM_BltAlpha);

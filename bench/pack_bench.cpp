@@ -58,7 +58,7 @@ void BM_Memcpy(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
   });
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Name("BM_MemcpyPackSample");
 
 template <PackResult (*Decode)(const BYTE*, DWORD, PackBuffer&), Bytes (*Encode)(const Bytes&)>
 void BM_Decode(benchmark::State& state) {

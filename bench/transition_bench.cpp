@@ -45,7 +45,7 @@ void BM_Memcpy(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Name("BM_MemcpyTransitionFrame");
 
 void BM_Transition(benchmark::State& state) {
   const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);  // once per process

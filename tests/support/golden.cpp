@@ -1,6 +1,7 @@
 #include "tests/support/golden.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -59,8 +60,12 @@ std::string GoldenPath(const std::string& name, const char* suffix) {
     if (bad == 0) return ::testing::AssertionSuccess();
     why << "; " << bad << " pixels differ";
   }
-  tools::WriteBmpFile(GoldenPath(name, ".actual.bmp"), ToImage(surface), opts);
-  return ::testing::AssertionFailure() << name << ": " << why.str() << " (actual written beside the golden)";
+  // the picture made goes to the build folder, never beside the golden in the source tree
+  const std::filesystem::path actual = std::filesystem::path(VELMORA_GOLDEN_FAILURE_DIR) / (name + ".actual.bmp");
+  std::error_code ignored;
+  std::filesystem::create_directories(actual.parent_path(), ignored);
+  tools::WriteBmpFile(actual.string(), ToImage(surface), opts);
+  return ::testing::AssertionFailure() << name << ": " << why.str() << " (actual written to " << actual.string() << ")";
 }
 
 }  // namespace velmora::test

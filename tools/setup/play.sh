@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and the sample game, and plays it.
+# Installs what is missing, builds the game and the sample game folder, and plays
+# it. A second run installs nothing, reconfigures nothing and rebuilds only what
+# changed, then starts the game at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-"$root/tools/setup/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=OFF
-cmake --build "$root/build" -j"$(nproc)"
-cmake --build "$root/build" --target sample_game -j"$(nproc)"
-cd "$root/build/sample-game"
-exec "$root/build/velmora"
+"$root/tools/setup/deps.sh" play
+build="$root/build"
+# configured once; a later build reconfigures by itself when a CMake file changed
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" -B "$build" -GNinja -DCMAKE_BUILD_TYPE=Release \
+    -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=OFF
+fi
+cmake --build "$build" --target velmora sample_game
+cd "$build/sample-game"
+exec "$build/velmora"
