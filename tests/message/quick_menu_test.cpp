@@ -576,15 +576,18 @@ TEST_F(QuickMenu, VoiceReplayFollowsTheSpeakerVolumeAndMuteRules) {
     delete g_VoiceChannel[0];
     CVoiceChannel* playing = new CVoiceChannel;
     g_VoiceChannel[0] = playing;
-    g_VoiceVolume = 0;
+    // only a replay sets the voice volume; the new channel may reuse the old
+    // one's address, so the volume tells whether the voice was replayed
+    g_VoiceVolume = -1;
     g_Scenario->quickMenuPhase = 1;
     g_Scenario->quickMenuItem = 9;
     g_Scenario->RunQuickMenu(0);
     EXPECT_EQ(g_Scenario->quickMenuPhase | g_Scenario->quickMenuItem, 0) << c.voice;
     if (c.volume < 0) {
       EXPECT_EQ(g_VoiceChannel[0], playing) << c.voice;  // the voice playing goes on
+      EXPECT_EQ(g_VoiceVolume, -1) << c.voice;
     } else {
-      EXPECT_NE(g_VoiceChannel[0], playing) << c.voice;
+      EXPECT_NE(g_VoiceChannel[0], nullptr) << c.voice;
       EXPECT_EQ(g_VoiceVolume, c.volume) << c.voice;
     }
   }
