@@ -72,7 +72,7 @@ constexpr std::uint8_t kKeyDown = 0x80;
 constexpr std::uint8_t kKeyToggled = 0x01;
 
 // Window handle numbers start well clear of null, of the special HWND_TOPMOST
-// and HWND_NOTOPMOST values and of small numbers tests pass as stand-in
+// and HWND_NOTOPMOST values and of the small made-up numbers tests pass as
 // windows; they are never reused while the program runs.
 constexpr std::uintptr_t kFirstWindowHandle = 0x10000;
 
