@@ -321,6 +321,11 @@ class CScenario {
   bool StepInferIntro();
 
   // ---- 1. Notebook text page ---------------------------------------------
+  // The deduction screens' text pages: LoadTx reads a page into txText (the
+  // previous one freed first), DrawTx draws it into the box with its first
+  // line at y.
+  char* LoadTx(const char* name);
+  bool DrawTx(CDib* dst, int y);
   char* txText = nullptr;  // heap
 
   // ---- 2. Timer, icons and character motions ------------------------------
