@@ -12,9 +12,11 @@
 
 #include "graphics/dib.h"
 #include "platform/dsound.h"
+#include "platform/movie_window.h"
 #include "platform/sjis.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
+#include "sound/movie_player.h"
 #include "tests/support/golden.h"
 #include "tests/support/harness.h"
 #include "tools/lib/bmp_writer.h"
@@ -132,6 +134,10 @@ std::vector<int> SamplePlaythrough::Play(int answer, bool shoot) {
     const RECT& box = s.choiceRect[answer];
     if (mode == MODE_CHOICE && box.right > box.left && frame % 10 == 0)
       Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    // the movie's reader runs in real time beside frames that take none:
+    // it is let read ahead as it would on a player's machine
+    if (mode == MODE_OPENING_MOVIE && g_OpeningMovie && g_OpeningMovie->movieWnd)
+      platform::WaitMovieBuffered(g_OpeningMovie->movieWnd, 2000);
     h_.clock().Advance(kFrameMs);
     platform::MixForTest(mix.data(), kMixFrames);
     if (h_.RunFrames(1) != 1) {

@@ -37,9 +37,7 @@ san_tested=$SECONDS
 
 if wait "$gcc_build"; then
   gcc_built=$SECONDS
-  # The sample playthrough runs in the sanitizer build only: in the gcc build's
-  # sample folder the voices have been seen missing, which stalls the playthrough.
-  (cd "$gcc" && ctest -j"$jobs" --output-on-failure --timeout 600 -E '^SamplePlaythrough\.') || status=1
+  (cd "$gcc" && ctest -j"$jobs" --output-on-failure --timeout 600) || status=1
 else
   gcc_built=$SECONDS
   echo "gcc build failed:"
