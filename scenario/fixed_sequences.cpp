@@ -1,5 +1,5 @@
-// The fixed in-engine sequences (eye-catch, cinematic, chapter card, white
-// caption sequence): the commands that enter them and their steps.
+// The commands that enter the fixed in-engine sequences; the sequences' steps
+// live with the presentation sequences (sequences/).
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
 
@@ -17,13 +17,7 @@ const std::uint8_t* CScenario::CmdChapterCard(const std::uint8_t* cmd) {
 }
 
 // stand-in
-bool CScenario::StepEyeCatch() { return true; }
-
-// stand-in
 bool CScenario::StepCinematic() { return true; }
-
-// stand-in
-bool CScenario::StepChapterCard() { return true; }
 
 // stand-in
 bool CScenario::StepWhiteCaptionSequence() { return true; }

@@ -544,6 +544,7 @@ class CScenario {
   std::int32_t fxDuration = 0;
   std::uint8_t fxKind = 0;
   std::uint8_t fxCutShort = 0;  // the running transition was ended early (Ctrl, skip, effects off)
+  std::uint32_t noiseTime = 0;  // the chapter card's last film-noise step
 
   // ---- 13. --------------------------------------------------------------
   HWND hwnd = nullptr;
