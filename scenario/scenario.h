@@ -548,6 +548,7 @@ class CScenario {
 
   // ---- 13. --------------------------------------------------------------
   HWND hwnd = nullptr;
+  std::uint8_t devScriptPage = 0;  // the script-select screen's page (0 or 1), kept between its visits
 };
 
 extern CScenario* g_Scenario;
