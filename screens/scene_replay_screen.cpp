@@ -9,6 +9,7 @@
 #include "graphics/transition.h"
 #include "platform/time.h"
 #include "scenario/scenario.h"
+#include "screens/scenario_reset.h"
 #include "screens/screen_slots.h"
 #include "screens/screen_sound.h"
 #include "shell/game_main.h"
@@ -76,48 +77,12 @@ POINT TabCell(int tab) { return POINT{kTabW * (tab - 1), 34}; }
 
 void Restore(int x, int y, int w, int h) { CopyDib(Screen(), x, y, Slot(kSlotClean), x, y, w, h); }
 
-void ReloadWindowPicture(HWND window, CDib*& dib, const char* path) {
-  if (!dib) return;  // one that was never loaded stays unloaded
-  delete dib;
-  dib = new CDib;
-  dib->LoadFile(window, path);
-}
-
 }  // namespace
 
 void ClearReplayStage() {
-  if (g_GameMain) {
-    CGameMain& g = *g_GameMain;
-    std::memset(g.stageLayerName, 0, sizeof g.stageLayerName);
-    std::memset(g.stageLayerAttr, 0, sizeof g.stageLayerAttr);
-    std::memset(g.stageLayerWordA, 0, sizeof g.stageLayerWordA);
-    std::memset(g.stageLayerWordB, 0, sizeof g.stageLayerWordB);
-  }
-  if (!g_Scenario) return;
-  CScenario& s = *g_Scenario;
-  s.indicatorOn = 1;
-  std::memset(s.iconActive, 0, sizeof s.iconActive);
-  std::memset(s.iconType, 0, sizeof s.iconType);
-  std::memset(s.iconX, 0, sizeof s.iconX);
-  std::memset(s.iconY, 0, sizeof s.iconY);
-  std::memset(s.iconW, 0, sizeof s.iconW);
-  std::memset(s.iconH, 0, sizeof s.iconH);
-  std::memset(s.iconStart, 0, sizeof s.iconStart);
-  std::memset(s.iconElapsed, 0, sizeof s.iconElapsed);
-  std::memset(s.iconSubState, 0, sizeof s.iconSubState);
-  std::memset(s.iconAlpha, 0, sizeof s.iconAlpha);
-  std::memset(s.iconDuration, 0, sizeof s.iconDuration);
-  std::memset(s.charaMotionState, 0, sizeof s.charaMotionState);
-  std::memset(s.charaMotionType, 0, sizeof s.charaMotionType);
-  std::memset(s.charaMotionFromX, 0, sizeof s.charaMotionFromX);
-  std::memset(s.charaMotionToX, 0, sizeof s.charaMotionToX);
-  std::memset(s.charaMotionFromLevel, 0, sizeof s.charaMotionFromLevel);
-  std::memset(s.charaMotionToLevel, 0, sizeof s.charaMotionToLevel);
-  std::memset(s.charaMotionDuration, 0, sizeof s.charaMotionDuration);
-  std::memset(s.charaMotionAngle, 0, sizeof s.charaMotionAngle);
-  std::memset(s.charaMotionStart, 0, sizeof s.charaMotionStart);
-  std::memset(s.charaMotionElapsed, 0, sizeof s.charaMotionElapsed);
-  std::memset(s.charaMotionActive, 0, sizeof s.charaMotionActive);
+  ClearStageLayerNames();
+  if (g_Scenario) g_Scenario->indicatorOn = 1;
+  ClearIconAndMotionSlots();
 }
 
 void FillReplayPersonsAndEvidence() {
@@ -207,9 +172,7 @@ bool CSceneReplayScreen::Setup(HWND window) {
 
 void ResetReplayState(HWND window) {
   if (g_Scenario) g_Scenario->windowStyle = 0;
-  ReloadWindowPicture(window, g_WindowDib, "system\\window.bmp");
-  ReloadWindowPicture(window, g_WindowPDib, "system\\window_p.bmp");
-  ReloadWindowPicture(window, g_WindowWDib, "system\\window_w.bmp");
+  ReloadWindowPictures(window);
   if (g_GlyphRenderer) g_GlyphRenderer->SetFont(24, 0);
   if (!g_Scenario) return;
   CScenario& s = *g_Scenario;

@@ -14,7 +14,9 @@
 #include "resources/paths.h"
 #include "shell/system_data.h"
 #include "scenario/scenario.h"
+#include "screens/scenario_reset.h"
 #include "screens/screen_slots.h"
+#include "screens/screen_sound.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "sound/sound_channel.h"
@@ -114,17 +116,6 @@ void DrawAmbient(CDib* dst, int index, int lvl) {
   BlendDibLevel(dst, r[0], r[1], Slot(kSlotAmbient), 0, kTitleAmbientSrcY[index], r[2], r[3], lvl);
 }
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
 void DeleteSeChannel(int i) {
   if (!g_SeChannel[i]) return;
   g_SeChannel[i]->KillFadeTimer();
@@ -140,21 +131,6 @@ void DeleteBgmChannel() {
   g_BgmChannel = nullptr;
 }
 
-void ReplaceBgmName(const char* name) {
-  if (!g_Scenario) return;
-  delete[] g_Scenario->bgmNameCopy;
-  const std::size_t n = std::strlen(name) + 1;
-  g_Scenario->bgmNameCopy = new char[n];
-  std::memcpy(g_Scenario->bgmNameCopy, name, n);
-}
-
-void ReloadWindowPicture(HWND window, CDib*& dib, const char* path) {
-  if (!dib) return;  // one that was never loaded stays unloaded
-  delete dib;
-  dib = new CDib;
-  dib->LoadFile(window, path);
-}
-
 // Everything a new playthrough must not inherit from the last one.
 void ResetGameState() {
   if (g_GameMain) {
@@ -163,11 +139,8 @@ void ResetGameState() {
     std::memset(g.historyName, 0, sizeof g.historyName);
     std::memset(g.historyVoice, 0, sizeof g.historyVoice);
     g.historyCount = 0;
-    std::memset(g.stageLayerName, 0, sizeof g.stageLayerName);
-    std::memset(g.stageLayerAttr, 0, sizeof g.stageLayerAttr);
-    std::memset(g.stageLayerWordA, 0, sizeof g.stageLayerWordA);
-    std::memset(g.stageLayerWordB, 0, sizeof g.stageLayerWordB);
   }
+  ClearStageLayerNames();
   if (!g_Scenario) return;
   CScenario& s = *g_Scenario;
   std::memset(s.scriptVars, 0, sizeof s.scriptVars);
@@ -175,30 +148,7 @@ void ResetGameState() {
   s.timerStart = 0;
   s.timerValue = 0;
   s.indicatorOn = 1;
-  // the five icon-effect slots
-  std::memset(s.iconActive, 0, sizeof s.iconActive);
-  std::memset(s.iconType, 0, sizeof s.iconType);
-  std::memset(s.iconX, 0, sizeof s.iconX);
-  std::memset(s.iconY, 0, sizeof s.iconY);
-  std::memset(s.iconW, 0, sizeof s.iconW);
-  std::memset(s.iconH, 0, sizeof s.iconH);
-  std::memset(s.iconStart, 0, sizeof s.iconStart);
-  std::memset(s.iconElapsed, 0, sizeof s.iconElapsed);
-  std::memset(s.iconSubState, 0, sizeof s.iconSubState);
-  std::memset(s.iconAlpha, 0, sizeof s.iconAlpha);
-  std::memset(s.iconDuration, 0, sizeof s.iconDuration);
-  // the five character-motion slots
-  std::memset(s.charaMotionState, 0, sizeof s.charaMotionState);
-  std::memset(s.charaMotionType, 0, sizeof s.charaMotionType);
-  std::memset(s.charaMotionFromX, 0, sizeof s.charaMotionFromX);
-  std::memset(s.charaMotionToX, 0, sizeof s.charaMotionToX);
-  std::memset(s.charaMotionFromLevel, 0, sizeof s.charaMotionFromLevel);
-  std::memset(s.charaMotionToLevel, 0, sizeof s.charaMotionToLevel);
-  std::memset(s.charaMotionDuration, 0, sizeof s.charaMotionDuration);
-  std::memset(s.charaMotionAngle, 0, sizeof s.charaMotionAngle);
-  std::memset(s.charaMotionStart, 0, sizeof s.charaMotionStart);
-  std::memset(s.charaMotionElapsed, 0, sizeof s.charaMotionElapsed);
-  std::memset(s.charaMotionActive, 0, sizeof s.charaMotionActive);
+  ClearIconAndMotionSlots();
 }
 
 // The investigation and scene state a saved game keeps.
@@ -249,22 +199,6 @@ void ResetSceneState() {
   s.windowStyle = 0;  // horizontal window
 }
 
-void StartTitleMusic(HWND window) {
-  // the title music goes on untouched when it already plays
-  if (g_Scenario && SameNameIgnoringCase(g_Scenario->bgmNameCopy, kTitleBgm)) return;
-  DeleteBgmChannel();
-  if (g_SystemData.bgmOff != 1) {
-    g_BgmChannel = new CBgmChannel;
-    SetBaseDir(g_ResFolder.GetResPath(FOLDER_BGM));
-    g_BgmChannel->Open(window, kTitleBgm);
-    g_BgmChannel->PostOpen();
-    g_BgmChannel->SetMasterVolume(g_SystemData.bgmVolume);
-    g_BgmChannel->Play(true);
-  }
-  // named also with the music off, so turning it on later finds it current
-  ReplaceBgmName(kTitleBgm);
-}
-
 void PlayClick() {
   DeleteSeChannel(0);
   g_SeChannel[0] = new CSeChannel;
@@ -308,9 +242,7 @@ bool CTitleScreen::Setup(HWND window) {
   ResetBaseDir();
   ResetSceneState();
 
-  ReloadWindowPicture(window, g_WindowDib, "system\\window.bmp");
-  ReloadWindowPicture(window, g_WindowPDib, "system\\window_p.bmp");
-  ReloadWindowPicture(window, g_WindowWDib, "system\\window_w.bmp");
+  ReloadWindowPictures(window);
   if (g_GlyphRenderer) g_GlyphRenderer->SetFont(24, 0);
   if (g_Scenario) g_Scenario->fontHeight = 24;
 
@@ -342,7 +274,8 @@ bool CTitleScreen::Setup(HWND window) {
   CopySlot(window, kSlotBgCopy, Slot(kSlotBg));
   menuBase_.reset();
 
-  StartTitleMusic(window);
+  // the title music goes on untouched when it already plays
+  StartScreenMusic(window, kTitleBgm);
 
   startTime = timeGetTime();
   level = 0;
