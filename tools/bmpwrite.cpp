@@ -8,6 +8,7 @@
 
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/sample_art.h"
+#include "tools/lib/sample_art_replay.h"
 #include "tools/lib/title_art.h"
 
 using velmora::tools::BmpImage;
@@ -89,6 +90,7 @@ bool Sample(const std::filesystem::path& dir) {
                      }), alpha);
   ok &= velmora::tools::WriteTitleArt(dir / "system");
   ok &= velmora::tools::WriteSampleArt(dir);
+  ok &= velmora::tools::WriteReplayArt(dir / "system");
   return ok;
 }
 
