@@ -1,0 +1,73 @@
+// Fixtures for the preview sequences and their timeline helper: the program
+// started headless on the fake clock, flat-coloured lettering sheets (one
+// colour per piece), photographs patterned so that a pixel names its picture
+// and position, and short sounds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/dib.h"
+#include "scenario/scenario.h"
+#include "shell/game_main.h"
+#include "shell/input.h"
+#include "sound/sound_channel.h"
+#include "tests/support/harness.h"
+
+namespace velmora::test {
+
+// One channel-wise mix as the level blends give it: s at level l over d.
+inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, int l) {
+  if (l >= 255) return s;
+  if (l <= 0) return d;
+  std::uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) {
+    const std::uint32_t a = (s >> (c * 8)) & 0xFF, b = (d >> (c * 8)) & 0xFF;
+    out |= (((a * static_cast<std::uint32_t>(l)) >> 8) + ((b * static_cast<std::uint32_t>(255 - l)) >> 8)) << (c * 8);
+  }
+  return out;
+}
+
+// Pixel (x, y) of photograph `id` (0..15, x and y below 1024): red and green
+// are the low bytes of x and y, blue holds the id and the high bits.
+constexpr std::uint32_t PhotoPixel(int id, int x, int y) {
+  return (static_cast<std::uint32_t>(x & 0xFF) << 16) | (static_cast<std::uint32_t>(y & 0xFF) << 8) |
+         static_cast<std::uint32_t>((id << 4) | ((x >> 8) << 2) | (y >> 8));
+}
+
+struct SheetCell {
+  int x, y, w, h;
+  std::uint32_t colour;
+};
+
+// The screen surface's pixel without its fourth byte.
+std::uint32_t ScreenPixel(int x, int y);
+CDib* Back();
+// A photograph surface made straight into a slot.
+void MakePhoto(int slot, int w, int h, int id);
+
+bool Playing(CSoundChannel* c);
+LONG VolumeOf(CSoundChannel* c);
+// Deletes every sound channel.
+void ClearChannels();
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  static constexpr DWORD T0 = 100000;
+  void SetUp() override;
+  void TearDown() override;
+
+  // Files in the game folder (a relative path with '/').
+  void WriteSheet(const std::string& path, int w, int h, const std::vector<SheetCell>& cells) const;
+  void WritePhoto(const std::string& path, int w, int h, int id) const;
+  void WriteSound(const std::string& path, int frames = 2205) const;
+  // Music as the script leaves it playing: a looping channel named in the scenario.
+  void StartScriptMusic(const char* name) const;
+
+  Harness h_;
+};
+
+}  // namespace velmora::test
