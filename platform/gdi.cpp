@@ -11,6 +11,7 @@
 namespace platform {
 namespace {
 WindowFramebufferFn g_framebufferFn = nullptr;
+WindowChangedFn g_changedFn = nullptr;
 std::atomic<int> g_windowBlits{0};
 
 // The live DCs and objects by handle. Deleting an object also clears it from
@@ -41,7 +42,10 @@ BOOL FreeDC(HDC dc) { return DCs().Remove(IdOf(dc)) ? TRUE : FALSE; }
 
 }  // namespace
 
-void SetWindowFramebufferProvider(WindowFramebufferFn fn) { g_framebufferFn = fn; }
+void SetWindowFramebufferProvider(WindowFramebufferFn fn, WindowChangedFn changed) {
+  g_framebufferFn = fn;
+  g_changedFn = changed;
+}
 
 FramebufferView WindowFramebuffer(HWND window) {
   return g_framebufferFn && window ? g_framebufferFn(window) : FramebufferView{};
@@ -157,10 +161,26 @@ BOOL BitBlt(HDC dstDc, int x, int y, int w, int h, HDC srcDc, int sx, int sy, DW
   x1 = std::min<long long>({x1, clip.right, s->width - dx});
   y1 = std::min<long long>({y1, clip.bottom, s->height - dy});
   if (x0 >= x1 || y0 >= y1) return TRUE;
+  const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+  if (dst->window) {
+    // The game paints its whole window every frame, mostly with the picture it
+    // painted last: rows that are the same already are left, and the window
+    // hears of a change only when one was made.
+    bool changed = false;
+    for (long long row = y0; row < y1; ++row) {
+      std::uint32_t* d = dpix + row * dw + x0;
+      const std::uint32_t* sp = s->bits.get() + (row + dy) * s->width + (x0 + dx);
+      if (std::memcmp(d, sp, bytes) == 0) continue;
+      std::memcpy(d, sp, bytes);
+      changed = true;
+    }
+    if (changed && platform::g_changedFn) platform::g_changedFn(dst->window);
+    return TRUE;
+  }
   for (long long row = y0; row < y1; ++row) {
     std::uint32_t* d = dpix + row * dw + x0;
     const std::uint32_t* sp = s->bits.get() + (row + dy) * s->width + (x0 + dx);
-    std::memmove(d, sp, static_cast<std::size_t>(x1 - x0) * 4);
+    std::memmove(d, sp, bytes);
   }
   return TRUE;
 }

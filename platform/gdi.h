@@ -83,8 +83,11 @@ namespace platform {
 // Where a window DC's pixels go: the window's persistent 800x600 framebuffer.
 // The window layer registers this; without it window DCs draw nothing.
 using FramebufferView = SurfaceView;
+// A blit into it that changed any pixel tells the window through the second
+// function, so an unchanged paint costs one compare and no present.
 using WindowFramebufferFn = FramebufferView (*)(HWND window);
-void SetWindowFramebufferProvider(WindowFramebufferFn fn);
+using WindowChangedFn = void (*)(HWND window);
+void SetWindowFramebufferProvider(WindowFramebufferFn fn, WindowChangedFn changed);
 FramebufferView WindowFramebuffer(HWND window);
 
 // Counts BitBlt calls that reached a window (tests of the paint handler).

@@ -33,6 +33,10 @@ FramebufferView FramebufferOf(HWND window) {
   return {w->framebuffer.data(), w->fbWidth, w->fbHeight};
 }
 
+void NoteFramebufferChanged(HWND window) {
+  if (WindowRecord* w = Find(window)) w->changed = true;
+}
+
 void* MessageBoxOwner(HWND window) {
   WindowRecord* w = Find(window);
   return w ? NativeHandle(*w) : nullptr;
@@ -65,7 +69,11 @@ void ResizeFramebuffer(WindowRecord& w, int width, int height) {
 // the same picture again costs a renderer (a software one most) a great deal
 // for nothing.
 void PresentIfChanged(WindowRecord& w) {
-  if (w.shown.size() == w.framebuffer.size() &&
+  const bool sameSize = w.shown.size() == w.framebuffer.size();
+  if (sameSize && !w.changed) return;
+  w.changed = false;
+  // changed and changed back (or shown meanwhile by a movie) needs no present either
+  if (sameSize &&
       std::memcmp(w.shown.data(), w.framebuffer.data(), w.framebuffer.size() * sizeof(std::uint32_t)) == 0)
     return;
   Present(w);
@@ -157,6 +165,7 @@ void SyncWindow(WindowRecord& w) {
 void Present(WindowRecord& w) {
   ++Sys().presents;
   w.shown = w.framebuffer;
+  w.changed = false;
   PresentNative(w);
 }
 
@@ -193,7 +202,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   bool child = (style & static_cast<DWORD>(WS_CHILD)) != 0;
   if (child && !Find(parent)) return nullptr;
   if (!platform::InitNative()) return nullptr;
-  platform::SetWindowFramebufferProvider(&platform::FramebufferOf);
+  platform::SetWindowFramebufferProvider(&platform::FramebufferOf, &platform::NoteFramebufferChanged);
   platform::SetMessageBoxOwnerProvider(&platform::MessageBoxOwner);
   auto w = std::make_unique<WindowRecord>();
   w->className = className;

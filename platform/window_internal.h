@@ -54,6 +54,8 @@ struct WindowRecord {
   // What the native window was last given to show; a paint that leaves the
   // picture as it was presents nothing.
   std::vector<std::uint32_t> shown;
+  // A blit changed the framebuffer since it was last shown.
+  bool changed = false;
   NativeWindowPtr native;
 };
 

@@ -177,7 +177,9 @@ TEST_F(TextPageTest, RealFaceGolden) {
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
       const bool inLines = x >= 436 && x < 787 && y >= 297 && y < 297 + 3 * 21;
-      if (!inLines) ASSERT_EQ(screen_.GetPixel(x, y) & 0xFFFFFF, kPaper) << x << "," << y;
+      if (!inLines) {
+        ASSERT_EQ(screen_.GetPixel(x, y) & 0xFFFFFF, kPaper) << x << "," << y;
+      }
     }
   CDib box;
   box.Create(nullptr, 355, 230, 32);

@@ -366,6 +366,25 @@ TEST_F(WindowTest, APaintThatLeavesThePictureAsItWasPresentsNothing) {
   // a change of the native window shows the picture whatever it holds
   ShowWindow(window, SW_SHOW);
   EXPECT_EQ(platform::PresentCount(), before + 2);
+  // a blit through a DC of its own, outside a paint, is shown by the next paint
+  // even when that paint draws nothing new
+  static_cast<std::uint32_t*>(bits)[800 * 599 + 799] = 0x0000FF;
+  HDC own = GetDC(window);
+  BitBlt(own, 0, 0, 800, 600, mem, 0, 0, SRCCOPY);
+  ReleaseDC(window, own);
+  EXPECT_EQ(platform::PresentCount(), before + 2);
+  paint();
+  EXPECT_EQ(platform::PresentCount(), before + 3);
+  EXPECT_EQ(platform::WindowFramebuffer(window).pixels[800 * 599 + 799], 0x0000FFu);
+  // changed and changed back before the paint: the same picture is not shown again
+  static_cast<std::uint32_t*>(bits)[0] = 0x123456;
+  own = GetDC(window);
+  BitBlt(own, 0, 0, 800, 600, mem, 0, 0, SRCCOPY);
+  static_cast<std::uint32_t*>(bits)[0] = 0;
+  BitBlt(own, 0, 0, 800, 600, mem, 0, 0, SRCCOPY);
+  ReleaseDC(window, own);
+  paint();
+  EXPECT_EQ(platform::PresentCount(), before + 3);
   DeleteDC(mem);
   DeleteObject(bmp);
 }
