@@ -414,7 +414,8 @@ void CConfigScreen::ClickOption(HWND window, int control) {
   int old = -1;
   for (int c = kFirstOption; c <= kLastOption; ++c)
     if (Option(c).field == o.field && HoldsValue(c)) old = c;
-  if (o.field == &SystemData::fullScreen && g_SystemData.fullScreen != o.value && g_Display)
+  // start-up takes any byte but 0 as full screen: the display switches when the look changes
+  if (o.field == &SystemData::fullScreen && (g_SystemData.fullScreen != 0) != (o.value != 0) && g_Display)
     g_Display->ToggleFullScreen(window);
   g_SystemData.*o.field = o.value;
   if (o.field == &SystemData::skipEffects && g_Scenario) g_Scenario->skipEffects = o.value;

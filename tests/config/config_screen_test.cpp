@@ -319,7 +319,20 @@ TEST_F(ConfigPage, FullScreenSwitchesOnlyOnAChangeAndCancelKeepsIt) {
   Finish();
   EXPECT_EQ(g_Display->fullScreen, 1);
   EXPECT_EQ(g_SystemData.fullScreen, 1);
-  g_Display->ToggleFullScreen(h_.window());
+  // a stored byte other than 0 and 1 counts as full screen, as at start-up
+  g_SystemData.fullScreen = 7;
+  g_GameMain->mode = 7;
+  Run();
+  Open(true);
+  At(on.x, on.y);
+  Click();
+  EXPECT_EQ(g_Display->fullScreen, 1);
+  EXPECT_EQ(g_SystemData.fullScreen, 1);
+  g_SystemData.fullScreen = 7;
+  At(off.x, off.y);
+  Click();
+  EXPECT_EQ(g_Display->fullScreen, 0);
+  EXPECT_EQ(g_SystemData.fullScreen, 0);
 }
 
 // Every setting the screen keeps, set to a value of its own.
