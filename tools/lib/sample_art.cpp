@@ -6,90 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "graphics/dib.h"
-#include "graphics/glyph_renderer.h"
-#include "platform/sjis.h"
-#include "tools/lib/bmp_writer.h"
+#include "tools/lib/sample_art_config.h"
+#include "tools/lib/sample_canvas.h"
 
 namespace velmora::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Canvas {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  Canvas(int width, int height, std::uint32_t fill = 0)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
-  void Put(int x, int y, std::uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) At(x, y) = c;
-  }
-  void Rect(int x, int y, int rw, int rh, std::uint32_t c) {
-    for (int j = y; j < y + rh; ++j)
-      for (int i = x; i < x + rw; ++i) Put(i, j, c);
-  }
-  void Frame(int x, int y, int rw, int rh, int t, std::uint32_t c) {
-    Rect(x, y, rw, t, c);
-    Rect(x, y + rh - t, rw, t, c);
-    Rect(x, y, t, rh, c);
-    Rect(x + rw - t, y, t, rh, c);
-  }
-  template <class F>
-  void Fill(F f) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) At(x, y) = f(x, y);
-  }
-  bool Write(const fs::path& path, int bits = 32) const {
-    BmpOptions o;
-    o.bitCount = bits;
-    return WriteBmpFile(path.string(), BmpImage{w, h, px}, o);
-  }
-};
-
-std::uint32_t Argb(int a, int r, int g, int b) {
-  auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-  return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
-}
-std::uint32_t Rgb(int r, int g, int b) { return Argb(0, r, g, b); }
-
-// Japanese text drawn with the game's own glyph renderer (IPA Mincho), as
-// opaque ink of colour over the canvas at (x, y) with the given height.
-class Lettering {
- public:
-  Lettering() : renderer_(nullptr) {}
-  void Draw(Canvas& c, int x, int y, int height, const std::string& utf8, int r, int g, int b) {
-    renderer_.SetFont(height, 0);
-    const std::string sjis = platform::Utf8ToCp932(utf8);
-    CDib ink;
-    const int w = height * static_cast<int>(sjis.size()) + height;
-    if (!ink.Create(nullptr, w, height + 4, 32)) return;
-    ink.FillRect(0, 0, w, height + 4, 0);
-    int pen = 0;
-    for (std::size_t i = 0; i < sjis.size();) {
-      const auto lead = static_cast<std::uint8_t>(sjis[i]);
-      const bool dbcs = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-      pen += renderer_.DrawGlyphAlpha(&ink, pen, 0, sjis.c_str() + i, 0xFFFFFF);
-      i += dbcs ? 2 : 1;
-    }
-    for (int j = 0; j < height + 4; ++j)
-      for (int i = 0; i < pen && i < w; ++i) {
-        const std::uint32_t p = *ink.PixelAt(i, j);
-        const int level = static_cast<int>(std::max({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF, p >> 24}));
-        if (level == 0 || x + i < 0 || y + j < 0 || x + i >= c.w || y + j >= c.h) continue;
-        std::uint32_t& d = c.At(x + i, y + j);
-        auto mix = [&](int shift, int v) {
-          const int old = static_cast<int>((d >> shift) & 0xFF);
-          return old + (v - old) * level / 255;
-        };
-        const int a = std::max(static_cast<int>(d >> 24), level);
-        d = Argb(a, mix(16, r), mix(8, g), mix(0, b));
-      }
-  }
-
- private:
-  CGlyphRenderer renderer_;
-};
 
 // A standing figure with soft edges (per-pixel alpha): head, hair, coat.
 Canvas Figure(int coatR, int coatG, int coatB, int hairR, int hairG, int hairB, bool longHair) {
@@ -311,7 +234,8 @@ bool SystemPictures(const fs::path& sys) {
 
 bool WriteSampleArt(const fs::path& dir) {
   for (const char* sub : {"bmp", "chara", "system"}) fs::create_directories(dir / sub);
-  return Backgrounds(dir / "bmp") && Characters(dir / "chara") && SystemPictures(dir / "system");
+  return Backgrounds(dir / "bmp") && Characters(dir / "chara") && SystemPictures(dir / "system") &&
+         WriteConfigArt(dir / "system");
 }
 
 }  // namespace velmora::tools
