@@ -270,7 +270,9 @@ TEST_F(TimelineSound, VoiceAndEffectPlayOnChannelZeroUnlessSwitchedOff) {
     ASSERT_NE(g_SeChannel[0], nullptr);
     EXPECT_EQ(Playing(g_SeChannel[0]), off == 0);
     EXPECT_EQ(VolumeOf(g_SeChannel[0]), PercentToDecibels(40));
-    if (!off) EXPECT_EQ(g_SeChannel[0]->source->GetLoopCount(), 0);
+    if (!off) {
+      EXPECT_EQ(g_SeChannel[0]->source->GetLoopCount(), 0);
+    }
   }
   EXPECT_FALSE(timeline::StartVoice("missing.ogg", 55));
   ASSERT_NE(g_VoiceChannel[0], nullptr) << "the new channel stays, silent";
