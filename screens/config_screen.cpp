@@ -202,6 +202,20 @@ void CConfigScreen::RestoreSettings() {
 
 std::int32_t CConfigScreen::Elapsed() const { return static_cast<std::int32_t>(timeGetTime() - startTime); }
 
+// One frame of a crossfade between two slots; at its end (or at once with Ctrl
+// or no effects) the target is on the screen and true is returned.
+bool CConfigScreen::Crossfade(int from, int to, int duration) {
+  if (g_GameMain) g_GameMain->dirtyRect = RECT{0, 0, 800, 600};
+  const std::int32_t t = Elapsed();
+  if (t < duration && !Skip()) {
+    DrawTransition(TRANS_CROSSFADE, Screen(), Slot(to), Slot(from), 0, 0, 0, 0, 800, 600,
+                   PhaseValue(t, 255, duration), 0);
+    return false;
+  }
+  CopyWhole(Screen(), Slot(to));
+  return true;
+}
+
 bool CConfigScreen::Step(HWND window) {
   if (!g_MouseState) return true;
   switch (state) {
@@ -214,9 +228,13 @@ bool CConfigScreen::Step(HWND window) {
     case 8: StepPress(); break;
     case 9: StepRelease(window); break;
     case 10: OpenVoicePage(window); break;
-    case 11: StepVoiceCrossfade(kVoiceFrom, kVoicePage, kVoiceInMs, 12); break;
+    case 11:
+      if (Crossfade(kVoiceFrom, kVoicePage, kVoiceInMs)) state = 12;
+      break;
     case 12: StepVoiceInput(); break;
-    case 13: StepVoiceCrossfade(kVoicePage, kVoiceFrom, kVoiceOutMs, 14); break;
+    case 13:
+      if (Crossfade(kVoicePage, kVoiceFrom, kVoiceOutMs)) state = 14;
+      break;
     case 14: CloseVoicePage(); break;
     case 15: StepVoicePress(); break;
     case 16: StepVoiceRelease(); break;
@@ -303,13 +321,7 @@ void CConfigScreen::Open(HWND window) {
 }
 
 void CConfigScreen::StepFadeIn() {
-  const std::int32_t t = Elapsed();
-  if (t < kFadeInMs && !Skip()) {
-    DrawTransition(TRANS_CROSSFADE, Screen(), Slot(kPage), Slot(kShown), 0, 0, 0, 0, 800, 600,
-                   PhaseValue(t, 255, kFadeInMs), 0);
-    return;
-  }
-  CopyWhole(Screen(), Slot(kPage));
+  if (!Crossfade(kShown, kPage, kFadeInMs)) return;
   startTime = timeGetTime();
   state = 2;
 }
@@ -515,15 +527,7 @@ void CConfigScreen::MakeReturnPicture(bool ok, HWND window) {
 }
 
 void CConfigScreen::StepFadeOut() {
-  if (g_GameMain) g_GameMain->dirtyRect = RECT{0, 0, 800, 600};
-  const std::int32_t t = Elapsed();
-  if (t < kFadeOutMs && !Skip()) {
-    DrawTransition(TRANS_CROSSFADE, Screen(), Slot(kPage), Slot(kShown), 0, 0, 0, 0, 800, 600,
-                   PhaseValue(t, 255, kFadeOutMs), 0);
-    return;
-  }
-  CopyWhole(Screen(), Slot(kPage));
-  state = 5;
+  if (Crossfade(kShown, kPage, kFadeOutMs)) state = 5;
 }
 
 void CConfigScreen::Leave() {
@@ -598,18 +602,6 @@ void CConfigScreen::OpenVoicePage(HWND window) {
   sampleEntry = 0;
   startTime = timeGetTime();
   state = 11;
-}
-
-void CConfigScreen::StepVoiceCrossfade(int from, int to, int duration, std::uint8_t next) {
-  if (g_GameMain) g_GameMain->dirtyRect = RECT{0, 0, 800, 600};
-  const std::int32_t t = Elapsed();
-  if (t < duration && !Skip()) {
-    DrawTransition(TRANS_CROSSFADE, Screen(), Slot(to), Slot(from), 0, 0, 0, 0, 800, 600,
-                   PhaseValue(t, 255, duration), 0);
-    return;
-  }
-  CopyWhole(Screen(), Slot(to));
-  state = next;
 }
 
 void CConfigScreen::PlaySample(int e) {

@@ -73,12 +73,12 @@ class CConfigScreen {
   void StepPress();
   void StepRelease(HWND window);
   void OpenVoicePage(HWND window);
-  void StepVoiceCrossfade(int from, int to, int duration, std::uint8_t next);
   void StepVoiceInput();
   void CloseVoicePage();
   void StepVoicePress();
   void StepVoiceRelease();
 
+  bool Crossfade(int from, int to, int duration);
   void SaveSettings();
   void RestoreSettings();
   void DrawButton(CDib* dst, int button, bool hovered);

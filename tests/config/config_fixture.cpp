@@ -5,27 +5,11 @@
 
 #include "scenario/message_util.h"
 #include "sound/sound_channel.h"
-#include "tools/lib/bmp_writer.h"
+#include "tests/support/cell_sheet.h"
 #include "tools/lib/ogg_writer.h"
 
 namespace velmora::test {
 namespace {
-
-struct Cell {
-  int x, y, w, h;
-  std::uint32_t colour;
-};
-
-// A sheet of w x h, transparent except for its cells (opaque).
-std::string Sheet(int w, int h, const std::vector<Cell>& cells) {
-  tools::BmpImage img{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0)};
-  for (const Cell& c : cells)
-    for (int y = c.y; y < c.y + c.h; ++y)
-      for (int x = c.x; x < c.x + c.w; ++x) img.pixels[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | c.colour;
-  tools::BmpOptions o;
-  o.bitCount = 32;
-  return tools::EncodeBmp(img, o);
-}
 
 constexpr POINT kBoxes[19] = {{169, 344}, {281, 344}, {153, 405}, {265, 405}, {175, 447}, {319, 447}, {175, 466},
                               {527, 175}, {608, 175}, {527, 210}, {608, 210}, {477, 281}, {612, 281}, {417, 420},
@@ -49,28 +33,28 @@ POINT SliderTrack(int control) { return kTracks[control - 1]; }
 
 void ConfigTest::SetUp() {
   const auto& d = h_.dir();
-  d.Write("system/config_base.bmp", Sheet(800, 600, {{0, 0, 800, 600, kBase}}));
+  d.Write("system/config_base.bmp", CellSheet(800, 600, {{0, 0, 800, 600, kBase}}));
   d.Write("system/config_p.bmp",
-          Sheet(370, 140, {{0, 0, 180, 50, kTitle},           {180, 0, 186, 16, kSubtitle},
+          CellSheet(370, 140, {{0, 0, 180, 50, kTitle},           {180, 0, 186, 16, kSubtitle},
                            {180, 16, 124, 32, kDefaultsGlow},  {304, 16, 10, 10, kBoxHover},
                            {0, 50, 88, 38, kOkHover},          {88, 50, 88, 38, kOkGlow},
                            {0, 88, 88, 38, kCancelHover},      {88, 88, 88, 38, kCancelGlow},
                            {180, 50, 142, 32, kVoicePageHover}, {180, 82, 142, 32, kVoicePageGlow},
                            {180, 114, 22, 10, kMark},          {0, 126, 147, 11, kFill},
                            {147, 126, 147, 11, kFillHover}}));
-  d.Write("system/chara_v_base.bmp", Sheet(800, 600, {{0, 0, 800, 600, kVoiceBase}}));
+  d.Write("system/chara_v_base.bmp", CellSheet(800, 600, {{0, 0, 800, 600, kVoiceBase}}));
   d.Write("system/chara_v_parts.bmp",
-          Sheet(340, 140, {{0, 112, 90, 20, kSample},          {0, 38, 90, 20, kSampleHover},
+          CellSheet(340, 140, {{0, 112, 90, 20, kSample},          {0, 38, 90, 20, kSampleHover},
                            {0, 58, 147, 11, kVoiceFill},       {0, 69, 147, 11, kVoiceFillHover},
                            {147, 38, 92, 40, kVoiceOkHover},   {239, 38, 92, 40, kVoiceOkGlow},
                            {147, 78, 92, 40, kVoiceCancelHover}, {239, 78, 92, 40, kVoiceCancelGlow},
                            {0, 80, 122, 32, kVoiceDefaultsGlow}}));
-  std::vector<Cell> plates;
+  std::vector<SheetCell> plates;
   for (int k = 0; k < 27; ++k)
     for (int s = 1; s <= 2; ++s) plates.push_back({380 * (s - 1), 38 * k, 380, 38, PlateColour(k, s)});
-  d.Write("system/voice_p.bmp", Sheet(760, 38 * 27, plates));
-  d.Write("system/window.bmp", Sheet(100, 100, {{0, 0, 100, 100, kWindow}}));
-  d.Write("system/window_w.bmp", Sheet(100, 100, {{20, 20, 10, 10, kText}}));
+  d.Write("system/voice_p.bmp", CellSheet(760, 38 * 27, plates));
+  d.Write("system/window.bmp", CellSheet(100, 100, {{0, 0, 100, 100, kWindow}}));
+  d.Write("system/window_w.bmp", CellSheet(100, 100, {{20, 20, 10, 10, kText}}));
   const std::string tone = tools::EncodeOgg(tools::MakeTone(22050, 1, 22050, 660, 0.2), 1, 22050);
   for (const char* se : {"sys_010", "sys_a002", "sys_f003", "sys_e002"}) d.Write(std::string("se/") + se + ".ogg", tone);
   for (const char* voice : {"aya0001", "tak0001", "fa10001", "aok0003", "zen0001"})

@@ -17,7 +17,31 @@
 namespace velmora::test {
 namespace {
 
-using VoicePage = ConfigTest;
+class VoicePage : public ConfigTest {
+ protected:
+  // The left button held over (x, y) for one frame.
+  void Drag(int x, int y) {
+    At(x, y);
+    mouse().lButton = 1;
+    Run();
+    mouse().lButton = 0;
+  }
+  // OK on the page, run until the main page takes input again.
+  void ConfirmPage() {
+    At(480, 20);
+    Run();
+    Click();
+    Skip();
+    ASSERT_EQ(screen().state, 16);
+    Skip();
+    EXPECT_EQ(screen().state, 13);
+    Skip();
+    EXPECT_EQ(screen().state, 14);
+    EXPECT_EQ(Pixel(400, 300), kBase) << "the main page again";
+    Run();
+    EXPECT_EQ(screen().state, 3);
+  }
+};
 
 int EntryX(int k) { return 398 * (k % 2); }
 int EntryY(int k) { return 38 * (k / 2); }
@@ -203,32 +227,15 @@ TEST_F(VoicePage, ButtonsGlowAndCancelRestoresTheVolumesOfTheScreensOpening) {
   EXPECT_EQ(Pixel(296 + EntryX(3), 58 + EntryY(3)), kSample);
   EXPECT_EQ(Pixel(296, 58), kVoiceBase);
   // OK keeps them and goes back to the main page
-  At(Track(3).x + 140, Track(3).y);
-  mouse().lButton = 1;
-  Run();
-  mouse().lButton = 0;
-  At(480, 20);
-  Run();
-  Click();
-  Skip();
-  ASSERT_EQ(screen().state, 16);
-  Skip();
-  EXPECT_EQ(screen().state, 13);
-  Skip();
-  EXPECT_EQ(screen().state, 14);
-  EXPECT_EQ(Pixel(400, 300), kBase) << "the main page again";
-  Run();
-  EXPECT_EQ(screen().state, 3);
+  Drag(Track(3).x + 140, Track(3).y);
+  ConfirmPage();
   for (int i = 30; i <= 34; ++i) EXPECT_EQ(cdib[i], nullptr) << i;
   EXPECT_NE(cdib[35], nullptr) << "the plates stay until the screen leaves";
   EXPECT_EQ(g_SystemData.voiceVolume[3], 100);
   EXPECT_EQ(g_SystemData.voiceVolume[0], 50);
   // again, and Cancel (the right button): the volumes of the screen's opening
   OpenVoicePage();
-  At(Track(3).x + 7, Track(3).y);
-  mouse().lButton = 1;
-  Run();
-  mouse().lButton = 0;
+  Drag(Track(3).x + 7, Track(3).y);
   EXPECT_EQ(g_SystemData.voiceVolume[3], 5);
   g_VoiceChannel[0] = new CVoiceChannel;
   mouse().rButton = 1;
@@ -246,18 +253,8 @@ TEST_F(VoicePage, ButtonsGlowAndCancelRestoresTheVolumesOfTheScreensOpening) {
   ASSERT_EQ(screen().state, 3);
   // the main page's Cancel after an OK on the page brings them back as well
   OpenVoicePage();
-  At(Track(27).x + 140, Track(27).y);
-  mouse().lButton = 1;
-  Run();
-  mouse().lButton = 0;
-  At(480, 20);
-  Run();
-  Click();
-  Skip();
-  Skip();
-  Skip();
-  Run();
-  ASSERT_EQ(screen().state, 3);
+  Drag(Track(27).x + 140, Track(27).y);
+  ConfirmPage();
   EXPECT_EQ(g_SystemData.voiceVolume[27], 100);
   Press(CONFIG_CANCEL);
   Finish();
