@@ -138,12 +138,13 @@ std::vector<std::pair<std::string, std::string>> MakeSheets() {
     std::snprintf(name, sizeof name, "note_area%02d.bmp", n);
     put(name, Sheet(300, 302, {{0, 0, 300, 151, Opaque(Rgb(0x63, 1, n))}, {24, 24, 252, 103, Opaque(Rgb(0x67, 1, n))},
                                {0, 151, 300, 151, Opaque(Rgb(0x63, 2, n))}, {24, 175, 252, 103, Opaque(Rgb(0x67, 2, n))}}));
+    // captions are opaque in a band from x 20 to 236 of their column, so the bar shows at both ends
     std::snprintf(name, sizeof name, "note_map_m%02d.bmp", n);
-    put(name, Sheet(512, 48, {{0, 0, 256, 24, Opaque(Rgb(0x64, 1, n))}, {0, 24, 256, 24, Opaque(Rgb(0x65, 1, n))},
-                              {256, 0, 256, 24, Opaque(Rgb(0x64, 2, n))}, {256, 24, 256, 24, Opaque(Rgb(0x65, 2, n))}}));
+    put(name, Sheet(512, 48, {{20, 0, 216, 24, Opaque(Rgb(0x64, 1, n))}, {20, 24, 216, 24, Opaque(Rgb(0x65, 1, n))},
+                              {276, 0, 216, 24, Opaque(Rgb(0x64, 2, n))}, {276, 24, 216, 24, Opaque(Rgb(0x65, 2, n))}}));
   }
   put("note_mur03.bmp", Framed(300, 151, Rgb(0x68, 0, 3), Rgb(0x69, 0, 3)));
-  put("note_mur_m03.bmp", Sheet(256, 48, {{0, 0, 256, 24, Opaque(Rgb(0x6A, 0, 3))}, {0, 24, 256, 24, Opaque(Rgb(0x6B, 0, 3))}}));
+  put("note_mur_m03.bmp", Sheet(256, 48, {{20, 0, 216, 24, Opaque(Rgb(0x6A, 0, 3))}, {20, 24, 216, 24, Opaque(Rgb(0x6B, 0, 3))}}));
 
   // chart
   std::vector<Cell> arrows;
