@@ -3,7 +3,8 @@
 # Every file is a real build output with its dependencies, so a second build
 # with nothing changed does nothing.
 #
-#   script\    start.s and the rest, assembled from sample/script/*.scr (loose)
+#   script\    start.s and the rest, assembled from sample/script/*.scr, and the
+#              notebook's text pages (*.tx, drawn with the pictures) (loose)
 #   bmp.dat    backgrounds, the event picture, the rule picture (LZSS-packed)
 #   chara.dat  the characters (BWT and scrambled)
 #   system\    window, name plates, logo and title pictures (loose)
@@ -42,6 +43,7 @@ add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/chara.dat
 add_custom_command(OUTPUT ${SAMPLE_WORK_DIR}/system.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${SAMPLE_GAME_DIR}/system
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${art}/system ${SAMPLE_GAME_DIR}/system
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${art}/script ${SAMPLE_GAME_DIR}/script
   COMMAND ${CMAKE_COMMAND} -E touch ${SAMPLE_WORK_DIR}/system.stamp
   DEPENDS ${SAMPLE_WORK_DIR}/art.stamp
   COMMENT "Copying the sample game's system pictures"

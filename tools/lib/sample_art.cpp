@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/lib/sample_art_config.h"
+#include "tools/lib/sample_art_notebook.h"
 #include "tools/lib/sample_canvas.h"
 
 namespace velmora::tools {
@@ -235,7 +236,7 @@ bool SystemPictures(const fs::path& sys) {
 bool WriteSampleArt(const fs::path& dir) {
   for (const char* sub : {"bmp", "chara", "system"}) fs::create_directories(dir / sub);
   return Backgrounds(dir / "bmp") && Characters(dir / "chara") && SystemPictures(dir / "system") &&
-         WriteConfigArt(dir / "system");
+         WriteConfigArt(dir / "system") && WriteNotebookArt(dir);
 }
 
 }  // namespace velmora::tools
