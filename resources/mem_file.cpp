@@ -29,8 +29,7 @@ int CMemFile::Open(const std::string& name) {
     return 2;
   }
   PackBuffer buffer;
-  // zero-filled: an entry that stores fewer bytes than its size leaves no stale memory
-  buffer.data = platform::TryAllocateZeroed<BYTE>(std::size_t{entry.memSize} + 1);
+  buffer.data = platform::TryAllocate<BYTE>(std::size_t{entry.memSize} + 1);
   if (!buffer.data) {
     CloseHandle(file);
     return 3;
@@ -44,6 +43,16 @@ int CMemFile::Open(const std::string& name) {
     return 4;
   }
   DWORD stages = entry.flags & 0xFFFFFF;
+  // An entry stored as it is and shorter than its size reads as zeros past its
+  // bytes, never stale memory. One with stages is read up to its stored size
+  // and the zero after it, so the rest of a directory-given size (up to the cap)
+  // is never written, nor its pages ever touched.
+  const std::size_t room = std::size_t{entry.memSize} + 1;
+  if (stages == 0) {
+    std::memset(buffer.data.get() + got, 0, room - got);
+  } else if (got < room) {
+    buffer.data[got] = 0;
+  }
   if (stages != 0) {
     buffer.size = entry.storedSize;
     PackResult result;

@@ -71,6 +71,7 @@ TEST_F(MemFileTest, ArchiveEntriesDecodeThroughTheirStages) {
   EXPECT_EQ(Data(f), S(picture));
   ASSERT_EQ(f.Open("bmp\\scr.bmp"), 0);  // no decoding stage: the stored size
   EXPECT_EQ(Data(f), "scrambled!");
+  EXPECT_EQ(f.GetData()[f.GetSize()], 0);  // and the zero after it, as a text reader needs
 }
 
 TEST_F(MemFileTest, SizeFieldsAndDamagedEntries) {
