@@ -15,9 +15,3 @@ const std::uint8_t* CScenario::CmdChapterCard(const std::uint8_t* cmd) {
   SetGameMode(MODE_CHAPTER_CARD);
   return ScrNext(cmd);
 }
-
-// stand-in
-bool CScenario::StepCinematic() { return true; }
-
-// stand-in
-bool CScenario::StepWhiteCaptionSequence() { return true; }

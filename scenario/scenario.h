@@ -311,6 +311,7 @@ class CScenario {
   bool StepDayCard();
   bool StepChapterCard();
   bool StepWhiteCaptionSequence();
+  bool StepGoSequence();  // a fixed sequence that no mode enters
   bool StepClickWait();
   bool StepVoiceWait();
   bool StepVoiceStop();

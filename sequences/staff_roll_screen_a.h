@@ -1,17 +1,12 @@
-// The first staff roll.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The first staff roll (sequences/staff_roll_screen.h has the design).
 #pragma once
 
-#include "platform/types.h"
+#include "sequences/staff_roll_screen.h"
 
-class CStaffRollScreenA {
+class CStaffRollScreenA : public CStaffRollScreenOf<kStaffRollA> {
  public:
-  CStaffRollScreenA();
-  ~CStaffRollScreenA();
-  CStaffRollScreenA(const CStaffRollScreenA&) = delete;
-  CStaffRollScreenA& operator=(const CStaffRollScreenA&) = delete;
-
-  bool Step(HWND window);
+  CStaffRollScreenA() = default;
+  ~CStaffRollScreenA() = default;
 };
 
 extern CStaffRollScreenA* g_StaffRollScreenA;

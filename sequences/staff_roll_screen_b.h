@@ -1,17 +1,12 @@
-// The second staff roll.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The second staff roll (sequences/staff_roll_screen.h has the design).
 #pragma once
 
-#include "platform/types.h"
+#include "sequences/staff_roll_screen.h"
 
-class CStaffRollScreenB {
+class CStaffRollScreenB : public CStaffRollScreenOf<kStaffRollB> {
  public:
-  CStaffRollScreenB();
-  ~CStaffRollScreenB();
-  CStaffRollScreenB(const CStaffRollScreenB&) = delete;
-  CStaffRollScreenB& operator=(const CStaffRollScreenB&) = delete;
-
-  bool Step(HWND window);
+  CStaffRollScreenB() = default;
+  ~CStaffRollScreenB() = default;
 };
 
 extern CStaffRollScreenB* g_StaffRollScreenB;

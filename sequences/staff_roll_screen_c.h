@@ -1,17 +1,12 @@
-// The third staff roll.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The third staff roll (sequences/staff_roll_screen.h has the design).
 #pragma once
 
-#include "platform/types.h"
+#include "sequences/staff_roll_screen.h"
 
-class CStaffRollScreenC {
+class CStaffRollScreenC : public CStaffRollScreenOf<kStaffRollC> {
  public:
-  CStaffRollScreenC();
-  ~CStaffRollScreenC();
-  CStaffRollScreenC(const CStaffRollScreenC&) = delete;
-  CStaffRollScreenC& operator=(const CStaffRollScreenC&) = delete;
-
-  bool Step(HWND window);
+  CStaffRollScreenC() = default;
+  ~CStaffRollScreenC() = default;
 };
 
 extern CStaffRollScreenC* g_StaffRollScreenC;

@@ -1,17 +1,12 @@
-// The fourth staff roll.
-// Stand-in: the screen does nothing yet; its step keeps the mode as it is.
+// The fourth staff roll (sequences/staff_roll_screen.h has the design).
 #pragma once
 
-#include "platform/types.h"
+#include "sequences/staff_roll_screen.h"
 
-class CStaffRollScreenD {
+class CStaffRollScreenD : public CStaffRollScreenOf<kStaffRollD> {
  public:
-  CStaffRollScreenD();
-  ~CStaffRollScreenD();
-  CStaffRollScreenD(const CStaffRollScreenD&) = delete;
-  CStaffRollScreenD& operator=(const CStaffRollScreenD&) = delete;
-
-  bool Step(HWND window);
+  CStaffRollScreenD() = default;
+  ~CStaffRollScreenD() = default;
 };
 
 extern CStaffRollScreenD* g_StaffRollScreenD;

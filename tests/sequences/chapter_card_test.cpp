@@ -107,7 +107,9 @@ TEST_F(ChapterCardTest, PhasesLastTheirTimeAndEndOnBlack) {
   EXPECT_EQ(s().subState, 0);
   EXPECT_EQ(s().subState2, 0);
   EXPECT_EQ(Back(400, 300), 0u);
-  for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(cdib[slot], nullptr);
+  for (int slot = 1; slot <= 4; ++slot) {
+    EXPECT_EQ(cdib[slot], nullptr);
+  }
   EXPECT_EQ(g_SeChannel[2], nullptr);
   EXPECT_EQ(g_CardFilmScroll, 0);
   EXPECT_EQ(g_CardNoiseFrame, 0);
@@ -177,7 +179,9 @@ TEST_F(ChapterCardTest, OneClickEndsOnePhase) {
     Left(true);
     FrameAt(11 + 2 * phase);
     EXPECT_EQ(g_MouseState->lButton, 0);  // taken by the phase it ended
-    if (phase < 3) EXPECT_EQ(s().subState2, phase + 1);
+    if (phase < 3) {
+      EXPECT_EQ(s().subState2, phase + 1);
+    }
   }
   EXPECT_EQ(s().subState, 2);
   Left(false);
@@ -192,7 +196,9 @@ TEST_F(ChapterCardTest, CtrlEffectsOffAndSkipModeEndEveryPhaseAtOnce) {
     for (int i = 1; i <= 4; ++i) {
       if (way == 2) Ctrl(true);
       FrameAt(i);
-      if (way == 2) EXPECT_EQ(g_MouseState->ctrl, 0);
+      if (way == 2) {
+        EXPECT_EQ(g_MouseState->ctrl, 0);
+      }
     }
     EXPECT_EQ(s().subState, 2);
     FrameAt(5);
