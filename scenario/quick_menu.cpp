@@ -139,44 +139,11 @@ const char* NewestVoice() {
   return voice[0] ? voice : nullptr;
 }
 
-// The index of the voice's speaker code (its first three bytes, letters in
-// either case) in the table, or count when absent. A name shorter than three
-// bytes is compared as far as it goes, so it matches no code.
-int FindCode(const char* const* table, int count, const char* voice) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (int i = 0; i < count; ++i) {
-    int k = 0;
-    while (k < 3 && voice[k] && lower(voice[k]) == lower(table[i][k])) ++k;
-    if (k == 3) return i;
-  }
-  return count;
-}
-
-// The replay volume of a voice by its speaker, or -1 when its group is muted.
-// Unlike the script's voice command, no skip test and no voices-off test: the
-// reader asked for it.
-int ReplayVolume(const CScenario& s, const char* voice) {
-  const std::uint8_t* volumes = g_SystemData.voiceVolume;
-  constexpr int kOther = sizeof(SystemData::voiceVolume) - 1;
-  const bool mute1 = g_SystemData.voiceOffGroup1 == 1;
-  const bool mute2 = g_SystemData.voiceOffGroup2 == 1;
-  const int i = FindCode(g_VoiceCodeTable, kVoiceCodeCount, voice);
-  if (i < kVoiceCodeCount) {
-    if ((mute1 && i <= 14) || (mute2 && i >= 15)) return -1;
-    // a speaker not met yet is heard at the common volume
-    const std::uint8_t person = g_VoiceSpeakerPerson[i];
-    const bool met = person < sizeof s.speakerStage && s.speakerStage[person] != 0;
-    return met ? volumes[i] : volumes[kOther];
-  }
-  const int j = FindCode(g_VoiceCodeTable2, kVoiceCodeCount2, voice);
-  if ((mute1 && j <= 6) || (mute2 && j >= 7 && j < kVoiceCodeCount2)) return -1;
-  return volumes[kOther];
-}
-
 void ReplayVoice(CScenario& s) {
   const char* voice = NewestVoice();
   if (!voice) return;
-  const int volume = ReplayVolume(s, voice);
+  // no voices-off test: the reader asked for it
+  const int volume = VoiceReplayVolume(s.speakerStage, voice);
   if (volume < 0) return;  // muted: the voice playing goes on
   message::StopMessageVoice();
   CVoiceChannel* channel = g_VoiceChannel[0] = new CVoiceChannel;

@@ -19,3 +19,14 @@ extern const char* const g_VoiceCodeTable2[kVoiceCodeCount2];
 // entry tells whether the speaker has been met; entry 27 stands for every
 // other voice.
 extern const std::uint8_t g_VoiceSpeakerPerson[28];
+
+// The index of the voice's speaker code (its first three bytes, letters in
+// either case) in the table, or count when absent. A name shorter than three
+// bytes is compared as far as it goes, so it matches no code.
+int FindVoiceCode(const char* const* table, int count, const char* voice);
+
+// The volume a replayed voice plays at by its speaker, or -1 when the
+// speaker's mute group is switched off. speakerStage is the scenario's table
+// of met persons (45 entries): a speaker not met yet is heard at the volume of
+// every other voice. The voices-off switch is the caller's to test.
+int VoiceReplayVolume(const std::uint8_t* speakerStage, const char* voice);

@@ -184,17 +184,17 @@ void OnWheel(HWND window, WPARAM wParam) {
   switch (g_GameMain->mode) {
     case MODE_BACKLOG: {
       CBacklogScreen* b = g_BacklogScreen;
-      if (!b || b->state != 2 || b->lastEntry <= 4) return;
+      if (!b || b->state != 2 || b->wheelCount <= 4) return;
       if (up)
-        b->topLine = b->topLine - 1 < 0 ? 0 : b->topLine - 1;
+        b->topEntry = b->topEntry - 1 < 0 ? 0 : b->topEntry - 1;
       else
-        b->topLine = b->topLine + 1 > b->maxTopLine ? b->maxTopLine : b->topLine + 1;
+        b->topEntry = b->topEntry + 1 > b->maxTop ? b->maxTop : b->topEntry + 1;
       CDib* back = cdib[CDIB_SCREEN];
-      b->DrawBase(back, b->topLine);
-      b->DrawPage(back, b->topLine);
-      b->FinishRedraw(window, back, b->topLine);
-      b->hoverButton = 1;
-      b->lastHoverButton = 0;
+      b->DrawBase(back, b->topEntry);
+      b->DrawPage(back, b->topEntry);
+      b->FinishRedraw(window, back, b->topEntry);
+      b->hover = 1;
+      b->prevHover = 0;
       return;
     }
     case MODE_MESSAGE:

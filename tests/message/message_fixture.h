@@ -16,6 +16,7 @@
 #include "graphics/dib.h"
 #include "platform/font.h"
 #include "platform/types.h"
+#include "tests/support/fixed_glyphs.h"
 #include "tests/support/harness.h"
 
 namespace velmora::test {
@@ -36,11 +37,6 @@ constexpr std::uint32_t kAreaBase = 0xFF500000;
 constexpr std::uint32_t kDayBase = 0xFF600000;
 // A glyph's pixel after the renderer's white blend.
 constexpr std::uint32_t kInk = 0xFEFEFE;
-
-// The fixed-advance glyph source: a double-byte character advances by the font
-// height, a single-byte one by half of it.
-DWORD FixedAdvanceOutline(HDC dc, UINT code, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
-                          const MAT2* matrix);
 
 // Writes the fixture's system pictures into the game folder.
 void WriteSystemPictures(const Harness& h);

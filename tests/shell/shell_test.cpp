@@ -272,25 +272,25 @@ TEST_F(WheelTest, BacklogTopLineStaysInRange) {
   CBacklogScreen* b = g_BacklogScreen;
   ASSERT_NE(b, nullptr);
   b->state = 2;
-  b->lastEntry = 4;
-  b->maxTopLine = 0;
+  b->wheelCount = 4;
+  b->maxTop = 0;
   Turn(-120);
-  EXPECT_EQ(b->hoverButton, 0);  // at most five entries: nothing happens
-  b->lastEntry = 9;
-  b->maxTopLine = 5;
-  b->topLine = 0;
-  b->lastHoverButton = 4;
+  EXPECT_EQ(b->hover, 0);  // at most five entries: nothing happens
+  b->wheelCount = 9;
+  b->maxTop = 5;
+  b->topEntry = 0;
+  b->prevHover = 4;
   Turn(120);
-  EXPECT_EQ(b->topLine, 0);
-  EXPECT_EQ(b->hoverButton, 1);
-  EXPECT_EQ(b->lastHoverButton, 0);
+  EXPECT_EQ(b->topEntry, 0);
+  EXPECT_EQ(b->hover, 1);
+  EXPECT_EQ(b->prevHover, 0);
   for (int i = 0; i < 8; ++i) Turn(-120);
-  EXPECT_EQ(b->topLine, 5);
+  EXPECT_EQ(b->topEntry, 5);
   Turn(120);
-  EXPECT_EQ(b->topLine, 4);
+  EXPECT_EQ(b->topEntry, 4);
   b->state = 1;
   Turn(120);
-  EXPECT_EQ(b->topLine, 4);
+  EXPECT_EQ(b->topEntry, 4);
 }
 
 // Paint: the back surface holds pattern Q, the window showed pattern P; a case
