@@ -30,23 +30,6 @@ constexpr std::uint32_t kLineUp = 0xA00005, kLineDown = 0xA00006, kPageUp = 0xA0
 std::uint32_t GaijiColour(int n) { return 0x100010u + (static_cast<std::uint32_t>(n) << 8); }
 constexpr std::uint32_t kChoiceInk = 0xEF00FE;  // 0xF000FF after the renderer's blend
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-Points Row(int x, int y, int n, int step) {
-  Points p;
-  for (int i = 0; i < n; ++i) p.emplace(x + i * step, y);
-  return p;
-}
-
-Points operator+(Points a, const Points& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
-
 void SetEntry(int i, const std::string& text, const std::string& name = "", const std::string& voice = "") {
   std::memset(g_GameMain->historyText[i], 0, 256);
   std::memset(g_GameMain->historyName[i], 0, 256);

@@ -52,10 +52,11 @@ void MenuTest::SetUp() {
 
 void MenuTest::TearDown() { h.Shutdown(); }
 
+// The mouse state is gone once a step has ended the program.
 void MenuTest::Skip() {
-  mouse().ctrl = 1;
+  if (g_MouseState) mouse().ctrl = 1;
   Run();
-  mouse().ctrl = 0;
+  if (g_MouseState) mouse().ctrl = 0;
 }
 
 void MenuTest::At(int x, int y) {
@@ -66,15 +67,15 @@ void MenuTest::At(int x, int y) {
 void MenuTest::ClickAt(int x, int y) {
   At(x, y);
   Run();
-  mouse().lButton = 1;
+  if (g_MouseState) mouse().lButton = 1;
   Run();
-  mouse().lButton = 0;
+  if (g_MouseState) mouse().lButton = 0;
 }
 
 void MenuTest::RightClick() {
-  mouse().rButton = 1;
+  if (g_MouseState) mouse().rButton = 1;
   Run();
-  mouse().rButton = 0;
+  if (g_MouseState) mouse().rButton = 0;
 }
 
 void MenuTest::OpenFrom(std::uint8_t mode) {

@@ -16,6 +16,7 @@
 #include "graphics/dib.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
+#include "tests/support/fixed_glyphs.h"
 #include "tests/support/harness.h"
 
 namespace velmora::test {
@@ -40,7 +41,6 @@ struct Cell {
 // Writes a 32-bit picture of w x h, transparent black where no cell lies.
 void WriteSheet(const Harness& h, const std::string& path, int w, int hgt, const std::vector<Cell>& cells);
 
-using Points = std::set<std::pair<int, int>>;
 // Every pixel of the colour (RGB) in the surface, inside the rectangle.
 Points PixelsOf(const CDib* surface, std::uint32_t rgb, int left = 0, int top = 0, int right = 800, int bottom = 600);
 std::uint32_t Rgb(const CDib* surface, int x, int y);

@@ -17,24 +17,6 @@
 namespace velmora::test {
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-// n glyphs on a row from (x, y), step apart.
-Points Row(int x, int y, int n, int step) {
-  Points p;
-  for (int i = 0; i < n; ++i) p.emplace(x + i * step, y);
-  return p;
-}
-
-Points operator+(Points a, const Points& b) {
-  a.insert(b.begin(), b.end());
-  return a;
-}
-
 class HorizontalLayout : public MessageTest {
  protected:
   // Shows the line and draws it whole; the text layer's ink.

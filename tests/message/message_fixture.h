@@ -43,7 +43,6 @@ void WriteSystemPictures(const Harness& h);
 // A standing sprite of one colour as "chara\<name>".
 void WriteChara(const Harness& h, const std::string& name, int w, int hgt, std::uint32_t colour);
 
-using Points = std::set<std::pair<int, int>>;
 // Every pixel of ink (RGB 0xFEFEFE) in the surface, inside the rectangle.
 Points InkAt(const CDib* surface, int left = 0, int top = 0, int right = 1 << 20, int bottom = 1 << 20);
 std::uint32_t Rgb(const CDib* surface, int x, int y);

@@ -19,4 +19,21 @@ DWORD FixedAdvanceOutline(HDC, UINT code, UINT format, GLYPHMETRICS* metrics, DW
   return 4;
 }
 
+Points Row(int x, int y, int n, int step) {
+  Points p;
+  for (int i = 0; i < n; ++i) p.emplace(x + i * step, y);
+  return p;
+}
+
+Points operator+(Points a, const Points& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 }  // namespace velmora::test
