@@ -14,6 +14,7 @@
 #include "scenario/voice_tables.h"
 #include "screens/menu_common.h"
 #include "screens/screen_slots.h"
+#include "screens/screen_sound.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
@@ -404,31 +405,31 @@ void CBacklogScreen::Click() {
   const bool scrolls = entryCount >= 4;
   switch (hover) {
     case kBack:
-      PlayMenuSound("sys_a002.ogg");
+      PlayScreenClick("sys_a002.ogg");
       CopySlot(hwnd, kPage, Screen());
       state = 3;
       startTime = timeGetTime();
       return;
     case kLineUp:
       if (!scrolls) return;
-      if (topEntry > 0) PlayMenuSound("sys_a002.ogg");
+      if (topEntry > 0) PlayScreenClick("sys_a002.ogg");
       topEntry = std::max(topEntry - 1, 0);
       break;
     case kLineDown:
       if (!scrolls) return;
-      if (topEntry < maxTop) PlayMenuSound("sys_a002.ogg");
+      if (topEntry < maxTop) PlayScreenClick("sys_a002.ogg");
       topEntry = std::min(topEntry + 1, maxTop);
       break;
     case kPageUp:
       if (!scrolls) return;
       if (topEntry > 0) {
         topEntry = std::max(topEntry - 4, 0);
-        PlayMenuSound("sys_a002.ogg");
+        PlayScreenClick("sys_a002.ogg");
       }
       break;
     case kPageDown:
       if (!scrolls) return;
-      if (topEntry < maxTop) PlayMenuSound("sys_a002.ogg");
+      if (topEntry < maxTop) PlayScreenClick("sys_a002.ogg");
       topEntry = std::min(topEntry + 4, maxTop);
       break;
     default: {

@@ -13,6 +13,7 @@
 #include "scenario/scenario.h"
 #include "screens/menu_common.h"
 #include "screens/screen_slots.h"
+#include "screens/screen_sound.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
@@ -191,7 +192,7 @@ class Runner {
     CMouseState& m = *g_MouseState;
     const bool left = m.lButton && picked;
     if (!left && !m.rButton) return;
-    PlayMenuSound("sys_a002.ogg");
+    PlayScreenClick("sys_a002.ogg");
     if (left) {
       m.lButton = 0;
     } else {

@@ -9,6 +9,7 @@
 #include "screens/exit_dialog.h"
 #include "screens/menu_common.h"
 #include "screens/screen_slots.h"
+#include "screens/screen_sound.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
@@ -178,7 +179,7 @@ void CSystemMenu::Input() {
   }
   AnimateHover();
   if (m.lButton && hover) {
-    PlayMenuSound("se\\sys_010.ogg");
+    PlayScreenClick("sys_010.ogg");
     m.lButton = 0;
     startTime = timeGetTime();
     if (hover == kBack) {
