@@ -36,8 +36,9 @@ class CBacklogScreen {
   int WrapHistory();
   bool DrawLines(CDib* surface, int firstLine);
 
-  // The item under the mouse (hover).
-  enum Item : std::uint8_t { kNone = 0, kBox1 = 1, kBox4 = 4, kLineUp = 5, kLineDown, kPageUp, kPageDown, kBack };
+  // The items under the mouse (hover).
+  static constexpr std::uint8_t kNone = 0, kBox1 = 1, kBox4 = 4, kLineUp = 5, kLineDown = 6, kPageUp = 7,
+                                kPageDown = 8, kBack = 9;
 
   std::int32_t topEntry = 0;    // history index shown in the first box
   std::int32_t maxTop = 0;      // history count - 5: the last top reachable by scrolling
