@@ -100,12 +100,17 @@ sample_sound(${music}/bgm01.ogg melody 16 22050
 sample_sound(${sounds}/sys_010.ogg chime 0.3 22050 1320)
 sample_sound(${sounds}/se_bell.ogg chime 2.5 22050 330)
 sample_sound(${sounds}/se_thud.ogg chime 0.6 22050 70)
+# the staff roll's music and the chapter card's projector hum
+sample_sound(${music}/bgm042.ogg melody 24 22050
+  "E4:2 G4:2 B4:4 A4:2 G4:2 E4:4 D4:2 E4:2 G4:2 B4:2 D5:4 E5:4 D5:2 B4:2 G4:4 A4:2 B4:2 E4:8")
+sample_sound(${sounds}/se054.ogg tone 11025 1 22050 90 0.2)
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/se.dat
   COMMAND packdat -f none ${SAMPLE_GAME_DIR}/se.dat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg
-  DEPENDS packdat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg
+    ${sounds}/se054.ogg
+  DEPENDS packdat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg ${sounds}/se054.ogg
   COMMENT "Packing the sample game's se.dat"
   VERBATIM)
-list(APPEND sample_outputs ${music}/bgm14a.ogg ${music}/bgm01.ogg ${SAMPLE_GAME_DIR}/se.dat)
+list(APPEND sample_outputs ${music}/bgm14a.ogg ${music}/bgm01.ogg ${music}/bgm042.ogg ${SAMPLE_GAME_DIR}/se.dat)
 
 # The opening movie (tools/movies.cmake), played from the game folder itself.
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/pp_op.mpg

@@ -36,6 +36,8 @@ void StartLoop() {
   DeleteSeChannel(kLoopChannel);
   CSeChannel* c = new CSeChannel();
   g_SeChannel[kLoopChannel] = c;
+  // an archived effect is found through the base directory of its folder
+  SetBaseDir(g_ResFolder.GetResPath(FOLDER_SE));
   if (!c->Open("se\\se054.ogg")) return;  // without its sound the card plays silently
   c->SetMasterVolume(g_SystemData.seVolume);
   // the channel is made either way, but sound effects switched off stay off

@@ -8,6 +8,7 @@
 
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/sample_art.h"
+#include "tools/lib/sample_art_cards.h"
 #include "tools/lib/sample_art_replay.h"
 #include "tools/lib/title_art.h"
 
@@ -91,6 +92,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteTitleArt(dir / "system");
   ok &= velmora::tools::WriteSampleArt(dir);
   ok &= velmora::tools::WriteReplayArt(dir / "system");
+  ok &= velmora::tools::WriteCardsArt(dir / "system");
   return ok;
 }
 
