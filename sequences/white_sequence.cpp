@@ -23,6 +23,19 @@ constexpr std::uint32_t kWhiteColour = 0xFFFFFF;
 // Ctrl and the no-effects setting end a phase at once; clicks never do.
 bool CtrlOrNoEffects(const CScenario& s) { return (g_MouseState && g_MouseState->ctrl) || s.skipEffects; }
 
+// A whole-screen cross-fade phase e ms in; true at its end (or cut short),
+// with `to` shown.
+bool CrossfadePhase(CScenario& s, std::uint32_t e, std::uint32_t ms, bool cut, CDib* to, CDib* from) {
+  const std::uint32_t level = PhaseLevel(e, 255, ms);
+  s.fadeLevel = static_cast<std::uint16_t>(level < 255 ? level : 255);
+  if (level < 255 && !cut) {
+    CrossfadeScreen(to, from, static_cast<int>(level));
+    return false;
+  }
+  ShowWhole(to);
+  return true;
+}
+
 }  // namespace
 
 bool CScenario::StepWhiteCaptionSequence() {
@@ -34,17 +47,7 @@ bool CScenario::StepWhiteCaptionSequence() {
     subState = state;
     waitStart = now;
   };
-  // a cross-fade phase of 4500 ms; true at its end, with `to` shown
-  auto crossfade = [&](CDib* to, CDib* from) {
-    const std::uint32_t level = PhaseLevel(e, 255, 4500);
-    fadeLevel = static_cast<std::uint16_t>(level < 255 ? level : 255);
-    if (level < 255 && !cut) {
-      CrossfadeScreen(to, from, static_cast<int>(level));
-      return false;
-    }
-    ShowWhole(to);
-    return true;
-  };
+  auto crossfade = [&](CDib* to, CDib* from) { return CrossfadePhase(*this, e, 4500, cut, to, from); };
 
   switch (subState) {
     case 0:
@@ -124,16 +127,7 @@ bool CScenario::StepGoSequence() {
     subState = state;
     waitStart = now;
   };
-  auto crossfade = [&](CDib* to, CDib* from, std::uint32_t ms) {
-    const std::uint32_t level = PhaseLevel(e, 255, ms);
-    fadeLevel = static_cast<std::uint16_t>(level < 255 ? level : 255);
-    if (level < 255 && !cut) {
-      CrossfadeScreen(to, from, static_cast<int>(level));
-      return false;
-    }
-    ShowWhole(to);
-    return true;
-  };
+  auto crossfade = [&](CDib* to, CDib* from, std::uint32_t ms) { return CrossfadePhase(*this, e, ms, cut, to, from); };
   switch (subState) {
     case 0: {
       if (g_GameMain) g_GameMain->dirtyRect = RECT{0, 0, 800, 600};
