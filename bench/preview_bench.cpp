@@ -1,6 +1,7 @@
 // A frame of the second preview's layered dissolve with all three layers
 // running: the band copied from the black slot, then three photographs'
-// windows blended over the band in turn. Reported as "x_memcpy": its time over
+// windows blended over the band in turn (strip by strip, as the sequence
+// draws it). Reported as "x_memcpy": its time over
 // a memcpy of the 800x600 frame.
 #include <benchmark/benchmark.h>
 
@@ -33,10 +34,8 @@ void BM_PreviewLayeredDissolveFrame(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    timeline::BandFromSlot(0);
-    timeline::CrossFadeWindow(CDIB_SCREEN, 2, 180, 180, 60);
-    timeline::CrossFadeWindow(CDIB_SCREEN, 3, 80, 220, 200);
-    timeline::CrossFadeWindow(CDIB_SCREEN, 4, 180, 180, 30);
+    const timeline::BandLayer layers[3] = {{2, 180, 180, 60}, {3, 80, 220, 200}, {4, 180, 180, 30}};
+    timeline::DissolveBand(0, layers, 3);
     benchmark::ClobberMemory();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

@@ -74,6 +74,34 @@ VELMORA_AVX2 int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, cons
   return i;
 }
 
+// The blends stay in 16-bit lanes from one layer to the next: with the two
+// weights adding up to 255 no sum passes 254, so the bytes are those of the
+// passes one after another; the fourth byte is dropped once, at the end.
+VELMORA_AVX2 int BlendLayersRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* const* s,
+                                    const unsigned* levels, int layers, int n, bool mmx) {
+  constexpr int kMax = 8;
+  if (layers < 1 || layers > kMax) return 0;
+  const __m256i z = _mm256_setzero_si256();
+  __m256i ws[kMax], wd[kMax];
+  for (int k = 0; k < layers; ++k) {
+    ws[k] = _mm256_set1_epi16(static_cast<short>(levels[k]));
+    wd[k] = _mm256_set1_epi16(static_cast<short>(255 - levels[k]));
+  }
+  const __m256i keep = _mm256_set1_epi32(mmx ? -1 : 0x00FFFFFF);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i u = Load8(under + i);
+    __m256i lo = _mm256_unpacklo_epi8(u, z), hi = _mm256_unpackhi_epi8(u, z);
+    for (int k = 0; k < layers; ++k) {
+      const __m256i v = Load8(s[k] + i);
+      lo = _mm256_add_epi16(MulShift8(_mm256_unpacklo_epi8(v, z), ws[k]), MulShift8(lo, wd[k]));
+      hi = _mm256_add_epi16(MulShift8(_mm256_unpackhi_epi8(v, z), ws[k]), MulShift8(hi, wd[k]));
+    }
+    Store8(d + i, _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+  }
+  return i;
+}
+
 }  // namespace kernel
 
 namespace simd {

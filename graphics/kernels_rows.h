@@ -21,6 +21,10 @@ int AlphaBlendRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, std::uint
 int AlphaRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, bool mmx);
 int BlendRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* s, int n, std::uint32_t w1,
                  std::uint32_t w2, bool mmx);
+// Several BlendRow passes in one: layer 0 over under, each further layer over
+// the result, every level in 1..255 (kept and taken weights add up to 255).
+int BlendLayersRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::uint32_t* const* s,
+                       const unsigned* levels, int layers, int n, bool mmx);
 using simd::HasAvx2;
 #endif
 

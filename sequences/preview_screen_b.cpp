@@ -137,7 +137,8 @@ struct LayerWindow {
 // rising and falling along a sine over 5000 ms while its window travels 200;
 // a layer starts when the one before it is half-way.
 void Dissolve(B& s, T t, const LayerWindow (&w)[3]) {
-  BandFromSlot(0);
+  BandLayer layers[3];
+  int n = 0;
   for (int j = 0; j < 3; ++j) {
     if (!s.layerActive[j]) continue;
     const DWORD e = Elapsed(t.now, s.layerStart[j]);
@@ -147,8 +148,9 @@ void Dissolve(B& s, T t, const LayerWindow (&w)[3]) {
     s.layerOffsetX[j] = s.layerOffsetY[j] = o;
     if (j < 2 && !s.layerActive[j + 1] && o >= 100) Start(s, j + 1, t.now);
     if (s.layerAlpha[j] != 0)
-      CrossFadeWindow(CDIB_SCREEN, w[j].slot, w[j].x0 + w[j].dx * o, w[j].y0 + w[j].dy * o, s.layerAlpha[j]);
+      layers[n++] = {w[j].slot, w[j].x0 + w[j].dx * o, w[j].y0 + w[j].dy * o, s.layerAlpha[j]};
   }
+  DissolveBand(0, layers, n);
 }
 
 constexpr LayerWindow kDissolve1[3] = {{2, 0, 1, 0, 1}, {3, 0, 1, 300, -1}, {4, 200, -1, 200, -1}};

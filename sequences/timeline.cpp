@@ -1,10 +1,13 @@
 #include "sequences/timeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/blender.h"
 #include "graphics/degree.h"
 #include "graphics/dib.h"
+#include "graphics/kernels_rows.h"
+#include "graphics/pixel_buf.h"
 #include "graphics/transition.h"
 #include "resources/paths.h"
 #include "scenario/scenario.h"
@@ -97,6 +100,60 @@ void CrossFadeWindow(int from, int to, int sx, int sy, int level) {
   // the screen at another window while writing it would smear the band.
   if (from != CDIB_SCREEN) CopyDib(back, 0, kBandY, cdib[from], 0, kBandY, 800, kBandH);
   back->CrossFade(nullptr, 0, kBandY, cdib[to], sx, sy, 800, kBandH, level);
+}
+
+namespace {
+
+bool HoldsWindow(const CDib* d, int sx, int sy) {
+  return d && d->GetWidth() > 0 && sx >= 0 && sy >= 0 && sx + 800 <= d->GetWidth() && sy + kBandH <= d->GetHeight();
+}
+
+}  // namespace
+
+void DissolveBand(int base, const BandLayer* layers, int count) {
+  CDib* back = Back();
+  if (!back) return;
+  const bool baseUsable = HoldsWindow(cdib[base], 0, kBandY);
+  const BandLayer* drawn[8];
+  int n = 0;
+  for (int i = 0; i < count && n < 8; ++i)
+    if (static_cast<std::uint16_t>(layers[i].level) != 0 && static_cast<std::uint16_t>(layers[i].level) < 256 &&
+        HoldsWindow(cdib[layers[i].slot], layers[i].sx, layers[i].sy))
+      drawn[n++] = &layers[i];
+  if (n == 0 || back->GetWidth() < 800 || back->GetHeight() < kBandY + kBandH) {
+    // the plain passes, which clip to a smaller screen
+    if (baseUsable) BandFromSlot(base);
+    for (int i = 0; i < n; ++i) back->CrossFade(nullptr, 0, kBandY, cdib[drawn[i]->slot], drawn[i]->sx, drawn[i]->sy, 800, kBandH, drawn[i]->level);
+    return;
+  }
+  // Row by row: the first layer blends over the base row as it is copied, the
+  // others over the row while it is still in the cache. The same pixels as the
+  // copy and the blends one after another, in the screen's own build.
+  const bool mmx = dynamic_cast<CPixelBufMmx*>(back->buffer.get()) != nullptr;
+  unsigned levels[8];
+  for (int i = 0; i < n; ++i) levels[i] = static_cast<std::uint16_t>(drawn[i]->level);
+  for (int r = 0; r < kBandH; ++r) {
+    std::uint32_t* d = back->PixelAt(0, kBandY + r);
+    const std::uint32_t* under = baseUsable ? cdib[base]->PixelAt(0, kBandY + r) : d;
+#if VELMORA_SIMD_AVX2
+    if (simd::HasAvx2()) {
+      const std::uint32_t* rows[8];
+      for (int i = 0; i < n; ++i) rows[i] = cdib[drawn[i]->slot]->PixelAt(drawn[i]->sx, drawn[i]->sy + r);
+      // 800 is a whole number of eight-pixel groups: the row is done
+      if (kernel::BlendLayersRowAvx2(d, under, rows, levels, n, 800, mmx) == 800) continue;
+    }
+#endif
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t* s = cdib[drawn[i]->slot]->PixelAt(drawn[i]->sx, drawn[i]->sy + r);
+      const unsigned level = static_cast<std::uint16_t>(drawn[i]->level);
+      const std::uint32_t w1 = LevelWeightDst(level), w2 = LevelWeightSrc(level);
+      const std::uint32_t* from = i == 0 ? under : d;
+      if (mmx)
+        kernel::BlendRowOver<true>(d, from, s, 800, w1, w2);
+      else
+        kernel::BlendRowOver<false>(d, from, s, 800, w1, w2);
+    }
+  }
 }
 
 void FlashAdd(int level, bool wholeScreen, int first, int second) {

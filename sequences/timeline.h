@@ -91,6 +91,16 @@ void CrossFadeBand(int from, int to, int level);
 // at (sx, sy) blended over it with weight `level` (0 draws nothing). With X
 // the screen itself only the blend runs, so layers accumulate.
 void CrossFadeWindow(int from, int to, int sx, int sy, int level);
+// One layer of a band dissolve: the 800x450 window at (sx, sy) of a slot,
+// blended over the band with weight `level` (0: not drawn).
+struct BandLayer {
+  int slot, sx, sy, level;
+};
+// band <- slot `base`, then each layer's CrossFadeWindow over the screen in
+// order: the same pixels, drawn a strip of rows at a time so that the band
+// stays in the cache from one pass to the next. A layer whose picture does not
+// hold its whole window draws nothing, as CrossFade does.
+void DissolveBand(int base, const BandLayer* layers, int count);
 // flash add: the bands of two slots (0 and 1 unless named), each scaled by
 // L/256, added to the band with saturation; screen-wide when `wholeScreen`.
 void FlashAdd(int level, bool wholeScreen = false, int first = 0, int second = 1);

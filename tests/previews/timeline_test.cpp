@@ -9,6 +9,7 @@
 
 #include "graphics/degree.h"
 #include "graphics/dib.h"
+#include "graphics/simd.h"
 #include "platform/dsound.h"
 #include "scenario/scenario.h"
 #include "sequences/timeline.h"
@@ -161,6 +162,45 @@ TEST_F(TimelineDrawing, CrossFadeWindowOverTheScreenAccumulatesWithoutSmearing) 
     const std::uint32_t first = Mix(PhotoPixel(3, x + 200, y - 75 + 100), PhotoPixel(2, x, y), 90);
     EXPECT_EQ(ScreenPixel(x, y), Mix(PhotoPixel(2, x + 30, y - 75 + 40), first, 60)) << x << "," << y;
   }
+}
+
+TEST_F(TimelineDrawing, ADissolvedBandIsTheCopyAndTheBlendsOneAfterAnother) {
+  MakePhoto(0, 800, 600, 0);
+  MakePhoto(2, 1000, 650, 2);
+  MakePhoto(3, 1000, 750, 3);
+  MakePhoto(4, 900, 600, 4);  // too small for its window: no part of it is drawn
+  const timeline::BandLayer layers[] = {{2, 180, 190, 60}, {3, 0, 300, 0}, {3, 20, 280, 250}, {4, 150, 220, 90}, {2, 3, 7, 130}};
+  CDib expected;
+  ASSERT_TRUE(expected.Create(nullptr, 800, 600, 32));
+#if VELMORA_SIMD_AVX2
+  for (bool avx2 : {false, true}) {
+    SCOPED_TRACE(avx2 ? "eight pixels at a time" : "four at a time");
+    simd::g_UseAvx2 = avx2;
+#else
+  {
+#endif
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) Back()->SetPixel(x, y, PhotoPixel(9, x, y));
+  CopyDib(&expected, 0, 0, Back(), 0, 0, 800, 600);
+  timeline::DissolveBand(0, layers, 5);
+  // the same by the passes one after another, on the copy
+  CDib* back = cdib[CDIB_SCREEN];
+  cdib[CDIB_SCREEN] = &expected;
+  timeline::BandFromSlot(0);
+  for (const timeline::BandLayer& l : layers) timeline::CrossFadeWindow(CDIB_SCREEN, l.slot, l.sx, l.sy, l.level);
+  cdib[CDIB_SCREEN] = back;
+  int differ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) differ += Back()->GetPixel(x, y) != expected.GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  }
+#if VELMORA_SIMD_AVX2
+  simd::g_UseAvx2 = true;
+#endif
+  EXPECT_EQ(ScreenPixel(0, 74), PhotoPixel(9, 0, 74));
+  const std::uint32_t first = Mix(PhotoPixel(2, 180, 190), PhotoPixel(0, 0, 75), 60);
+  const std::uint32_t second = Mix(PhotoPixel(3, 20, 280), first, 250);
+  EXPECT_EQ(ScreenPixel(0, 75), Mix(PhotoPixel(2, 3, 7), second, 130));
 }
 
 TEST_F(TimelineDrawing, APhotographSmallerThanItsWindowBlendsNothing) {
