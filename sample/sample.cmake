@@ -97,6 +97,13 @@ sample_sound(${music}/bgm14a.ogg melody 16 22050
   "A4:2 C5:1 E5:3 D5:2 C5:1 B4:3 A4:2 E4:1 A4:3 G4:2 B4:1 E5:3")
 sample_sound(${music}/bgm01.ogg melody 16 22050
   "D4:2 F4:2 A4:4 G4:2 F4:2 E4:4 D4:2 E4:2 F4:2 A4:2 C#5:4 D5:4")
+# the previews: a slow march in E minor (played once, 100 s) and a music-box
+# theme in G minor (90 s), and the stroke of the clock at the first one's end
+sample_sound(${music}/bgm11b.ogg melody 100 22050
+  "E4:2 G4:1 B4:3 A4:2 G4:1 F#4:3 E4:2 B3:1 E4:3 D4:2 F#4:1 B4:3 -:2")
+sample_sound(${music}/bgm16.ogg melody 90 22050
+  "G5:1 A#5:1 D6:2 C6:1 A#5:1 A5:2 G5:1 D5:1 G5:2 F5:1 A5:1 D6:2 -:2")
+sample_sound(${sounds}/SE209.ogg chime 3.0 22050 196)
 sample_sound(${sounds}/sys_010.ogg chime 0.3 22050 1320)
 sample_sound(${sounds}/se_bell.ogg chime 2.5 22050 330)
 sample_sound(${sounds}/se_thud.ogg chime 0.6 22050 70)
@@ -106,11 +113,13 @@ sample_sound(${music}/bgm042.ogg melody 24 22050
 sample_sound(${sounds}/se054.ogg tone 11025 1 22050 90 0.2)
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/se.dat
   COMMAND packdat -f none ${SAMPLE_GAME_DIR}/se.dat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg
-    ${sounds}/se054.ogg
+    ${sounds}/se054.ogg ${sounds}/SE209.ogg
   DEPENDS packdat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg ${sounds}/se054.ogg
+    ${sounds}/SE209.ogg
   COMMENT "Packing the sample game's se.dat"
   VERBATIM)
 list(APPEND sample_outputs ${music}/bgm14a.ogg ${music}/bgm01.ogg ${music}/bgm042.ogg ${SAMPLE_GAME_DIR}/se.dat)
+list(APPEND sample_outputs ${music}/bgm11b.ogg ${music}/bgm16.ogg)
 
 # The opening movie (tools/movies.cmake), played from the game folder itself.
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/pp_op.mpg

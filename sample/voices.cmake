@@ -19,4 +19,8 @@ set(SAMPLE_VOICES
   shu0001 "ぼ、ぼくのこえ、きこえてますか？" ja+m1
   fa10001 "ほかのひとのこえは、このおおきさです。" ja+f3
   aok0003 "ほかのひとのこえは、このおおきさです。" ja+f3
+  # the previews' lines, spoken over their closing pictures
+  kto0810 "とけいは、うそをつかない。" ja+m3
+  kto0056a "あのよる、かねは、ひとつしか、ならなかった。" ja+m3
+  kto0754 "もうひとつのとけいが、まだ、とまっている。" ja+m3
 )
