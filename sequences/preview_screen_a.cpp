@@ -600,11 +600,7 @@ void SetUp(A& s, DWORD now) {
   CopyScreenToSlot(0);
   CreateLetterboxSlot(1);
   LoadSlot(kSheet, "system\\yokoku_p01.bmp");
-  s.phase = 1;
-  s.step = 0;
-  s.spare = 0;
-  s.stepStart = now;
-  s.lastElapsed = 0;
+  BeginFirstPhase(s, now);
 }
 
 // The closing picture held for 2000 ms, or until the left button.
@@ -641,9 +637,7 @@ CPreviewScreenA::CPreviewScreenA() = default;
 CPreviewScreenA::~CPreviewScreenA() = default;
 
 bool CPreviewScreenA::TestSkip() {
-  if (!g_MouseState->rButton && !g_MouseState->ctrl) return false;
-  g_MouseState->rButton = 0;
-  g_MouseState->ctrl = 0;
+  if (!TakeSkipKeys()) return false;
   phase = 10;
   return true;
 }

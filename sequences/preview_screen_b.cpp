@@ -362,11 +362,7 @@ void SetUp(B& s, DWORD now) {
   CreateSlot(1, kBlack);
   LoadSlot(2, "system\\yokoku02_p01.bmp");
   ClearLayers(s);
-  s.phase = 1;
-  s.step = 0;
-  s.spare = 0;
-  s.stepStart = now;
-  s.lastElapsed = 0;
+  BeginFirstPhase(s, now);
 }
 
 // The two pieces held for 5000 ms, or until the left button.
@@ -401,9 +397,7 @@ CPreviewScreenB::CPreviewScreenB() = default;
 CPreviewScreenB::~CPreviewScreenB() = default;
 
 bool CPreviewScreenB::TestSkip() {
-  if (!g_MouseState->rButton && !g_MouseState->ctrl) return false;
-  g_MouseState->rButton = 0;
-  g_MouseState->ctrl = 0;
+  if (!TakeSkipKeys()) return false;
   phase = 5;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "graphics/transition.h"
 #include "resources/paths.h"
 #include "scenario/scenario.h"
+#include "shell/input.h"
 #include "shell/system_data.h"
 #include "sound/sound_channel.h"
 
@@ -175,6 +176,13 @@ void ReplaceBgmName(const char* name) {
 }
 
 }  // namespace
+
+bool TakeSkipKeys() {
+  if (!g_MouseState || (!g_MouseState->rButton && !g_MouseState->ctrl)) return false;
+  g_MouseState->rButton = 0;
+  g_MouseState->ctrl = 0;
+  return true;
+}
 
 DWORD StartMusicOnce(const char* name, DWORD now) {
   StopMusic(false);

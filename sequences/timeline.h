@@ -122,6 +122,22 @@ void StopVoice();
 // unless sound effects are off.
 void PlayEffect(const char* name);
 
+// ---- the sequences' frame ---------------------------------------------------
+
+// The previews' skip keys: the right button (Escape, Numpad0) or Ctrl; true
+// when one was down, and both are cleared.
+bool TakeSkipKeys();
+
+// The first phase begins after the set-up frame: phase 1 from step 0 at now.
+template <class Screen>
+void BeginFirstPhase(Screen& s, DWORD now) {
+  s.phase = 1;
+  s.step = 0;
+  s.spare = 0;
+  s.stepStart = now;
+  s.lastElapsed = 0;
+}
+
 // ---- step tables -------------------------------------------------------------
 
 enum class StepKind : std::uint8_t {

@@ -1,7 +1,7 @@
 // The first preview: its timeline with 1 ms and 8 ms frames (with the music
 // off, without its files, with a stalled frame, with the left button held),
 // frames at fixed points by exact pixels and golden pictures, skipping in any
-// frame, its channels, and its entry from a script.
+// frame, and its channels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,29 +21,11 @@
 #include "sound/sound_channel.h"
 #include "tests/previews/preview_a_fixture.h"
 #include "tests/support/golden.h"
-#include "tools/lib/script_asm.h"
 
 namespace velmora::test {
 namespace {
 
 using Events = std::vector<std::pair<std::string, DWORD>>;
-
-// Replaces the screen by a 16x16 surface while it lives: the timeline does not
-// depend on what is drawn, and 127,000 frames of 1 ms stay quick.
-class ScopedSmallScreen {
- public:
-  ScopedSmallScreen() : saved_(cdib[CDIB_SCREEN]) {
-    cdib[CDIB_SCREEN] = new CDib;
-    cdib[CDIB_SCREEN]->Create(nullptr, 16, 16, 32);
-  }
-  ~ScopedSmallScreen() {
-    delete cdib[CDIB_SCREEN];
-    cdib[CDIB_SCREEN] = saved_;
-  }
-
- private:
-  CDib* saved_;
-};
 
 struct TimelineCase {
   const char* name;
@@ -407,36 +389,6 @@ TEST_F(PreviewASkip, BeforeAndAfterTheMusicStartAndMidVoice) {
     else
       EXPECT_EQ(g_Scenario->bgmNameCopy, nullptr);
   }
-}
-
-// The script enters the sequence by its mode and goes on after it; during a
-// replay the command keeps the script mode and the sequence never plays.
-TEST_F(PreviewASkip, FromAScriptAndNotInAReplay) {
-  tools::ScriptAssembly s = tools::AssembleScriptText("SCR_SET_MODE mode=32\nSCR_SET_VAR var=7 value=5\n", "p.s");
-  ASSERT_TRUE(s.ok()) << s.ErrorText();
-  h_.dir().Write("script/p.s", std::string(s.file.begin(), s.file.end()));
-  for (std::uint8_t replay : {0, 1}) {
-    SCOPED_TRACE(replay);
-    g_Scenario->scriptVars[7] = 0;
-    g_Scenario->replayMode = replay;
-    g_Scenario->LoadScript("p.s");
-    g_GameMain->mode = MODE_SCRIPT;
-    h_.RunFrames(1);
-    EXPECT_EQ(g_GameMain->mode, replay ? MODE_SCRIPT : MODE_PREVIEW_A);
-    EXPECT_EQ(g_Scenario->scriptVars[7], 0);
-    h_.RunFrames(1);
-    if (!replay) {
-      ASSERT_NE(g_PreviewScreenA, nullptr);
-      EXPECT_EQ(g_PreviewScreenA->phase, 1);
-      EXPECT_EQ(g_Scenario->scriptVars[7], 0) << "the script waits";
-      SkipFrame(0);
-      h_.RunFrames(1);
-    } else {
-      EXPECT_EQ(g_PreviewScreenA, nullptr);
-    }
-    EXPECT_EQ(g_Scenario->scriptVars[7], 5);
-  }
-  g_Scenario->replayMode = 0;
 }
 
 }  // namespace

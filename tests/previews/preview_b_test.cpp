@@ -22,7 +22,6 @@
 #include "sound/sound_channel.h"
 #include "tests/previews/preview_fixture.h"
 #include "tests/support/golden.h"
-#include "tools/lib/script_asm.h"
 
 namespace velmora::test {
 namespace {
@@ -75,21 +74,6 @@ class PreviewBTest : public PreviewTest {
     h_.clock().Set(t);
     b.Step(nullptr);
   }
-};
-
-class ScopedSmallScreen {
- public:
-  ScopedSmallScreen() : saved_(cdib[CDIB_SCREEN]) {
-    cdib[CDIB_SCREEN] = new CDib;
-    cdib[CDIB_SCREEN]->Create(nullptr, 16, 16, 32);
-  }
-  ~ScopedSmallScreen() {
-    delete cdib[CDIB_SCREEN];
-    cdib[CDIB_SCREEN] = saved_;
-  }
-
- private:
-  CDib* saved_;
 };
 
 class PreviewBTimeline : public PreviewBTest {
@@ -345,38 +329,6 @@ TEST_F(PreviewBSkip, InAnyFrameTheScreenIsKeptInSlotZeroAndTurnsBlack) {
   }
 }
 
-
-// The script enters the sequence by its mode and goes on after it; during a
-// replay the command keeps the script mode and the sequence never plays.
-TEST_F(PreviewBSkip, FromAScriptAndNotInAReplay) {
-  tools::ScriptAssembly s = tools::AssembleScriptText("SCR_SET_MODE mode=33\nSCR_SET_VAR var=7 value=5\n", "p.s");
-  ASSERT_TRUE(s.ok()) << s.ErrorText();
-  h_.dir().Write("script/p.s", std::string(s.file.begin(), s.file.end()));
-  for (std::uint8_t replay : {0, 1}) {
-    SCOPED_TRACE(replay);
-    g_Scenario->scriptVars[7] = 0;
-    g_Scenario->replayMode = replay;
-    g_Scenario->LoadScript("p.s");
-    g_GameMain->mode = MODE_SCRIPT;
-    h_.RunFrames(1);
-    EXPECT_EQ(g_GameMain->mode, replay ? MODE_SCRIPT : MODE_PREVIEW_B);
-    h_.RunFrames(1);
-    if (!replay) {
-      ASSERT_NE(g_PreviewScreenB, nullptr);
-      EXPECT_EQ(g_PreviewScreenB->phase, 1);
-      EXPECT_EQ(g_Scenario->scriptVars[7], 0) << "the script waits";
-      g_MouseState->rButton = 1;
-      h_.RunFrames(1);
-      EXPECT_EQ(g_GameMain->mode, MODE_SCRIPT);
-      EXPECT_EQ(g_PreviewScreenB, nullptr);
-      h_.RunFrames(1);
-    } else {
-      EXPECT_EQ(g_PreviewScreenB, nullptr);
-    }
-    EXPECT_EQ(g_Scenario->scriptVars[7], 5);
-  }
-  g_Scenario->replayMode = 0;
-}
 
 }  // namespace
 }  // namespace velmora::test

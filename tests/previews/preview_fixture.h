@@ -54,6 +54,25 @@ LONG VolumeOf(CSoundChannel* c);
 // Deletes every sound channel.
 void ClearChannels();
 
+// Replaces the screen by a 16x16 surface while it lives: a sequence's timeline
+// does not depend on what is drawn, and a run of 127,000 frames of 1 ms stays quick.
+class ScopedSmallScreen {
+ public:
+  ScopedSmallScreen() : saved_(cdib[CDIB_SCREEN]) {
+    cdib[CDIB_SCREEN] = new CDib;
+    cdib[CDIB_SCREEN]->Create(nullptr, 16, 16, 32);
+  }
+  ~ScopedSmallScreen() {
+    delete cdib[CDIB_SCREEN];
+    cdib[CDIB_SCREEN] = saved_;
+  }
+  ScopedSmallScreen(const ScopedSmallScreen&) = delete;
+  ScopedSmallScreen& operator=(const ScopedSmallScreen&) = delete;
+
+ private:
+  CDib* saved_;
+};
+
 class PreviewTest : public ::testing::Test {
  protected:
   static constexpr DWORD T0 = 100000;
