@@ -210,12 +210,21 @@ Pen LayOut(CScenario& s, CDib* dst, const char* text, bool vertical, Pen start, 
   return pen;
 }
 
+// A window picture drawn whole at its own size: the pictures are smaller than
+// the screen, and a source rectangle past a picture draws nothing.
+void LevelWhole(CDib* dst, int x, int y, CDib* src, int level) {
+  if (src && src->GetBits()) BlendDibLevel(dst, x, y, src, 0, 0, src->GetWidth(), src->GetHeight(), level);
+}
+void AlphaWhole(CDib* dst, int x, int y, CDib* src) {
+  if (g_Blender && src && src->GetBits()) g_Blender->BlendAlpha(dst, x, y, src, 0, 0, src->GetWidth(), src->GetHeight());
+}
+
 // The day and place indicator and the name plate, drawn onto dst.
 void DrawIndicator(CScenario& s, const SaveRecord& r, CDib* dst, int alpha) {
-  BlendDibLevel(dst, 0, 0, g_WinAreaDib, 0, 0, 800, 600, alpha);
+  LevelWhole(dst, 0, 0, g_WinAreaDib, alpha);
   if (g_Blender) {
-    g_Blender->BlendAlpha(dst, 0, 0, g_WinAreaWDib, 0, 0, 800, 600);
-    g_Blender->BlendAlpha(dst, 10, 42, g_WinAreaLDib, 0, 0, 800, 600);
+    AlphaWhole(dst, 0, 0, g_WinAreaWDib);
+    AlphaWhole(dst, 10, 42, g_WinAreaLDib);
     const int n = r.placeLabel;
     g_Blender->BlendAlpha(dst, 10, 44, g_WAreaDib, (n / 10) * 190, (n % 10) * 16, 190, 16);
     const int d = s.dayNumber - 1;
@@ -226,9 +235,9 @@ void DrawIndicator(CScenario& s, const SaveRecord& r, CDib* dst, int alpha) {
 void DrawNamePlate(const CScenario& s, CDib* dst, int alpha) {
   if (!s.namePlate) return;
   const int n = s.namePlate - 1;
-  BlendDibLevel(dst, 3, 442, g_WinNameDib, 0, 0, 800, 600, alpha);
+  LevelWhole(dst, 3, 442, g_WinNameDib, alpha);
   if (g_Blender) {
-    g_Blender->BlendAlpha(dst, 3, 442, g_WinNameWDib, 0, 0, 800, 600);
+    AlphaWhole(dst, 3, 442, g_WinNameWDib);
     g_Blender->BlendAlpha(dst, 20, 448, g_WNameDib, (n / 10) * 128, (n % 10) * 26, 128, 26);
   }
 }
@@ -276,17 +285,17 @@ void RestoreVisibleMessage(HWND hwnd, CScenario& s, const SaveRecord& r) {
         if (r.indicatorOn > 0 && s.dayNumber > 0) DrawIndicator(s, r, scene, alpha);
         DrawNamePlate(s, scene, alpha);
         LayOut(s, g_TextLayerDib, r.lineRaw, false, Pen{52, 16}, -1);
-        BlendDibLevel(scene, 0, 480, g_WindowDib, 0, 0, 800, 600, alpha);
-        if (g_Blender) g_Blender->BlendAlpha(scene, 0, 480, g_TextLayerDib, 0, 0, 800, 600);
+        LevelWhole(scene, 0, 480, g_WindowDib, alpha);
+        AlphaWhole(scene, 0, 480, g_TextLayerDib);
         s.windowShown = 1;
         s.SetSubState(3);
       } else if (s.windowStyle == 1) {
         CopyDib(cdib[0], 0, 0, scene, 0, 0, 800, 600);
         ReplaceDib(g_FadeBaseDib, CopyOf(hwnd, scene));
-        BlendDibLevel(cdib[0], 0, 0, g_WindowDib, 0, 0, 800, 600, alpha);
+        LevelWhole(cdib[0], 0, 0, g_WindowDib, alpha);
         DrawVerticalPage(s, r, false);
         CopyDib(scene, 0, 0, cdib[0], 0, 0, 800, 600);
-        if (g_Blender) g_Blender->BlendAlpha(scene, 0, 0, g_TextLayerDib, 0, 0, 800, 600);
+        AlphaWhole(scene, 0, 0, g_TextLayerDib);
         s.windowShown = 1;
         s.SetSubState(3);
       }
@@ -294,11 +303,11 @@ void RestoreVisibleMessage(HWND hwnd, CScenario& s, const SaveRecord& r) {
     case MODE_PAGE_WAIT:
       CopyDib(cdib[0], 0, 0, scene, 0, 0, 800, 600);
       ReplaceDib(g_FadeBaseDib, CopyOf(hwnd, scene));
-      if (g_Blender) g_Blender->BlendAlpha(cdib[0], 0, 0, g_WindowDib, 0, 0, 800, 600);
+      AlphaWhole(cdib[0], 0, 0, g_WindowDib);
       if (r.textPage == 0) break;
       DrawVerticalPage(s, r, true);
       CopyDib(scene, 0, 0, cdib[0], 0, 0, 800, 600);
-      if (g_Blender) g_Blender->BlendAlpha(scene, 0, 0, g_TextLayerDib, 0, 0, 800, 600);
+      AlphaWhole(scene, 0, 0, g_TextLayerDib);
       s.windowShown = 1;
       s.SetSubState(3);
       break;
@@ -310,8 +319,8 @@ void RestoreVisibleMessage(HWND hwnd, CScenario& s, const SaveRecord& r) {
       DrawNamePlate(s, scene, alpha);
       LayOut(s, g_TextLayerDib, r.lineRaw, false, Pen{52, 16}, -1);
       if (g_Blender) {
-        g_Blender->BlendAlpha(scene, 0, 480, g_TextLayerDib, 0, 0, 800, 600);
-        g_Blender->BlendAlpha(scene, 0, 480, g_WindowWDib, 0, 0, 800, 600);
+        AlphaWhole(scene, 0, 480, g_TextLayerDib);
+        AlphaWhole(scene, 0, 480, g_WindowWDib);
       }
       s.SetSubState(0);
       break;
