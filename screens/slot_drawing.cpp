@@ -8,6 +8,7 @@
 #include "graphics/blender.h"
 #include "graphics/dib.h"
 #include "graphics/glyph_renderer.h"
+#include "platform/comment_dialog.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/time.h"
@@ -36,6 +37,16 @@ constexpr int kPage = 20, kBase = 21, kParts = 22, kEntry = 23, kClean = 24;
 constexpr int kBoxPage = 30, kBoxDark = 31, kBoxDark2 = 40;
 constexpr int kNumbers = 32, kDigits = 33, kCovers = 34, kChapters = 35, kDays = 36;
 constexpr int kThumbRaw = 51, kThumbRgb = 52;
+
+// Cells of the operations no state reaches. Their places in the parts picture
+// are below and beside the cells the page uses.
+constexpr int kOldFrameX = 428;                        // 108 x 82: (428, 0) with a file, (428, 82) without
+constexpr int kOldDigitY = 164;                        // 8 x 7 slot-number digits at (428 + 8d, 164)
+constexpr int kOldStripY = 171;                        // the 78 x 12 strip at (428, 171)
+constexpr int kLargeDigitY = 498;                      // 18 x 18 digits at (18d, 498); separators at 180, 198
+constexpr int kCompactDigitY = 516;                    // 8 x 11 digits at (8d, 516); separators at 80, 88
+constexpr int kCompactLabelY = 527;                    // 78 x 12 label cells at (0, 527 + 12n)
+constexpr std::uint32_t kGrey = 0x808080;
 
 int g_writeFault = 0;
 
@@ -86,6 +97,78 @@ void TwoDigits(CDib* dst, int x, int y, int v) {
   if (v < 0 || v > 99) return;
   Digit(dst, x, y, v / 10);
   Digit(dst, x + 10, y, v % 10);
+}
+
+// The start of a slot's line, character by character: the inline-picture mark
+// is dropped (its digits draw as one code), line-break and page-end marks are
+// left out. Stops after the character that starts at byte 28 or later, or,
+// with fit, before a character that would end past byte 28. Never reads past
+// the field or past a terminator inside a two-byte character.
+void DrawSlotLine(CDib* dst, int x, int y, const SaveRecord& r, std::uint32_t colour, bool fit) {
+  if (!g_GlyphRenderer) return;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(r.lineText);
+  const int size = sizeof r.lineText;
+  int pen = x;
+  for (int i = 0; i < size && t[i];) {
+    const bool lead = (t[i] >= 0x81 && t[i] <= 0xA0) || t[i] >= 0xE0;
+    if (lead) {
+      if (i + 1 >= size) break;
+      if (t[i] == 0x81 && t[i + 1] == 0xE8) {  // inline picture: its digits draw as one code
+        i += 2;
+        if (i + 1 >= size || !t[i] || !t[i + 1]) break;
+      } else if (t[i] == 0x81 && (t[i + 1] == 0x90 || t[i + 1] == 0xAB)) {
+        i += 2;
+        continue;
+      }
+      if (!t[i + 1]) break;
+      if (fit && i + 2 > 28) break;
+      char ch[3] = {static_cast<char>(t[i]), static_cast<char>(t[i + 1]), 0};
+      pen += g_GlyphRenderer->DrawGlyph(dst, pen, y, ch, colour);
+      i += 2;
+    } else {
+      if (fit && i + 1 > 28) break;
+      char ch[2] = {static_cast<char>(t[i]), 0};
+      pen += g_GlyphRenderer->DrawGlyph(dst, pen, y, ch, colour);
+      i += 1;
+    }
+    if (i - (lead ? 2 : 1) >= 28) break;
+  }
+}
+
+// A date and time in w x h cells along one row from (x, y): year (its
+// thousands only from 1000), date mark, month, date mark, day, a gap, hour,
+// time mark, minute. Digit d is the source cell (w d, sy); the date mark is at
+// markX, the time mark one cell right of it.
+void DrawDateRow(CDib* dst, int x, int y, const SaveRecord& r, int w, int h, CDib* src, int sy, int markX, int level,
+                 int markLevel) {
+  auto cell = [&](int k, int sx, int lv) {
+    if (lv >= 255)
+      Blend(dst, x + w * k, y, src, sx, sy, w, h);
+    else
+      BlendDibLevel(dst, x + w * k, y, src, sx, sy, w, h, lv);
+  };
+  auto digit = [&](int k, int d) {
+    if (d >= 0 && d <= 9) cell(k, w * d, level);
+  };
+  auto two = [&](int k, int v) {
+    if (v < 0 || v > 99) return;
+    digit(k, v / 10);
+    digit(k + 1, v % 10);
+  };
+  const int year = r.saveTime[0];
+  if (year >= 0 && year <= 9999) {
+    if (year >= 1000) digit(0, year / 1000);
+    digit(1, (year / 100) % 10);
+    digit(2, (year / 10) % 10);
+    digit(3, year % 10);
+  }
+  cell(4, markX, markLevel);
+  two(5, r.saveTime[1]);
+  cell(7, markX, markLevel);
+  two(8, r.saveTime[2]);
+  two(11, r.saveTime[3]);
+  cell(13, markX + w, markLevel);
+  two(14, r.saveTime[4]);
 }
 
 }  // namespace
@@ -142,35 +225,7 @@ void DrawSlotInfo(CDib* dst, int slot, const SaveRecord& r) {
   TwoDigits(dst, 350 + X, 94 + Y, r.saveTime[4]);
   Blend(dst, 208 + X, 119 + Y, SlotDib(kChapters), 0, 15 * r.chapterNumber, 82, 15);
   if (r.dayNumber > 0) Blend(dst, 290 + X, 119 + Y, SlotDib(kDays), 0, 15 * (r.dayNumber - 1), 82, 15);
-  if (!g_GlyphRenderer) return;
-  // the line: characters starting at bytes 0..28, marks left out, never past the field
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(r.lineText);
-  const int size = sizeof r.lineText;
-  int pen = 158 + X;
-  for (int i = 0; i < size && t[i];) {
-    const int start = i;
-    const bool lead = (t[i] >= 0x81 && t[i] <= 0xA0) || t[i] >= 0xE0;
-    if (lead) {
-      if (i + 1 >= size) break;
-      if (t[i] == 0x81 && t[i + 1] == 0xE8) {  // inline picture: its digits draw as one code
-        i += 2;
-        if (i + 1 >= size || !t[i] || !t[i + 1]) break;
-      } else if (t[i] == 0x81 && (t[i + 1] == 0x90 || t[i + 1] == 0xAB)) {
-        i += 2;
-        continue;
-      }
-      if (!t[i + 1]) break;
-      char ch[3] = {static_cast<char>(t[i]), static_cast<char>(t[i + 1]), 0};
-      pen += g_GlyphRenderer->DrawGlyph(dst, pen, 152 + Y, ch, 0);
-      i += 2;
-    } else {
-      char ch[2] = {static_cast<char>(t[i]), 0};
-      pen += g_GlyphRenderer->DrawGlyph(dst, pen, 152 + Y, ch, 0);
-      i += 1;
-    }
-    (void)start;
-    if (i - (lead ? 2 : 1) >= 28) break;
-  }
+  DrawSlotLine(dst, 158 + X, 152 + Y, r, 0, false);
 }
 
 bool ReadSlotFile(int number, SaveRecord& out, std::size_t* got) {
@@ -220,6 +275,7 @@ bool CSlotScreen::Step(HWND hwnd) {
   switch (state) {
     case 0: Setup(hwnd); break;
     case 1: FadeIn(); break;
+    case 2: Header(); break;
     case 3: Input(hwnd); break;
     case 4: FadeOut(); break;
     case 5: Close(); break;
@@ -227,16 +283,10 @@ bool CSlotScreen::Step(HWND hwnd) {
     case 7: Answer(); break;
     case 8: BoxOut(hwnd); break;
     case 9:
-      if (loading_) {
-        if (answer == 1) {
-          state = 10;
-        } else {
-          state = 3;
-          hoverSlot = 0;
-          answer = 0;
-        }
-        startTime = timeGetTime();
-      }
+      if (loading_)
+        Decide();
+      else
+        BoxCancel();
       break;
     case 10:
       if (loading_) {
@@ -261,7 +311,7 @@ void CSlotScreen::DrawSlot(HWND hwnd, CDib* dst, int i, bool hovered) {
   const int X = SlotX(i), Y = SlotY(i);
   CopyDib(dst, 16 + X, 83 + Y, SlotDib(kClean), 16 + X, 83 + Y, 376, 93);
   Blend(dst, 16 + X, 83 + Y, SlotDib(kParts), 0, hovered ? 0 : 93, 376, 93);
-  Blend(dst, 23 + X, 93 + Y, SlotDib(kNumbers), 18 * (page * 10 + i), 0, 18, 74);
+  DrawSlotLabel(dst, i);
   SaveRecord& rec = Previews()[i];
   if (ReadSlotFile(page * 10 + i, rec)) {
     DrawSlotInfo(dst, i, rec);
@@ -515,6 +565,119 @@ void CSlotScreen::HandOver() {
   std::uint8_t mode = g_SaveRecord.returnMode;
   if (mode != MODE_MESSAGE && mode != MODE_PAGE_WAIT) mode = MODE_SCRIPT;
   if (g_GameMain) g_GameMain->mode = mode;
+}
+
+void CSlotScreen::Decide() {
+  if (answer == 1) {
+    state = 10;
+  } else {
+    state = 3;
+    hoverSlot = 0;
+    answer = 0;
+  }
+  startTime = timeGetTime();
+}
+
+void CSlotScreen::BoxCancel() {
+  const std::int32_t e = Elapsed();
+  if (e < 300 && !Skip()) {
+    FadeDib(Screen(), 0, 0, SlotDib(kBoxPage), SlotDib(kBoxDark), 0, 0, 800, 600, PhaseValue(e, 255, 300));
+    return;
+  }
+  if (SlotDib(kBoxPage)) CopyWhole(Screen(), SlotDib(kBoxPage));
+  FreeSlot(kBoxPage);
+  FreeSlot(kBoxDark);
+  answer = 0;
+  startTime = timeGetTime();
+  state = 3;
+}
+
+void CSlotScreen::Header() {
+  CDib* parts = SlotDib(kParts);
+  // the load screen's rule is longer and starts further left
+  const int lineX = loading_ ? 15 : 21, lineW = loading_ ? 246 : 235, lineSy = loading_ ? 76 : 70;
+  const std::int32_t e = Elapsed();
+  const bool skip = Skip();
+  if (headerPhase == 0) {
+    const int w = e < 200 && !skip ? PhaseValue(e, lineW, 200) : lineW;
+    CopyDib(Screen(), lineX, 60, SlotDib(kPage), lineX, 60, lineW, 1);
+    if (w > 0) Blend(Screen(), lineX, 60, parts, 0, lineSy, w, 1);
+    if (e < 200 && !skip) return;
+    headerPhase = 1;
+    startTime = timeGetTime();
+    return;
+  }
+  const bool running = e < 300 && !skip;
+  const int level = running ? PhaseValue(e, 255, 300) : 255;
+  const int titleY = running ? 12 - PhaseValue(e, 12, 300) : 0;
+  const int subX = running ? 268 + PhaseValue(e, 6, 300) : 274;
+  CopyDib(Screen(), 0, 0, SlotDib(kPage), 0, 0, 420, 83);
+  Blend(Screen(), lineX, 60, parts, 0, lineSy, lineW, 1);
+  if (level > 0) {
+    BlendDibLevel(Screen(), 0, titleY, parts, 0, 0, 272, 70, level);
+    BlendDibLevel(Screen(), subX, 46, parts, 272, 0, 142, 20, level);
+  }
+  if (running) return;
+  startTime = timeGetTime();
+  state = 3;
+}
+
+bool CSlotScreen::ReadPreview(int i) {
+  if (i < 0 || i > 9) return false;
+  return ReadSlotFile(page * 10 + i, Previews()[i]);
+}
+
+bool CSlotScreen::SlotExists(int i) const {
+  if (i < 0 || i > 9) return false;
+  char name[32];
+  SlotFileName(name, page * 10 + i);
+  std::FILE* f = platform::OpenFile(name, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+void CSlotScreen::DrawSlotLabel(CDib* dst, int i) {
+  if (i < 0 || i > 9) return;
+  Blend(dst, 23 + SlotX(i), 93 + SlotY(i), SlotDib(kNumbers), 18 * (page * 10 + i), 0, 18, 74);
+}
+
+void CSlotScreen::DrawOlderPage(CDib* dst) {
+  CDib* parts = SlotDib(kParts);
+  for (int i = 0; i < 10; ++i) {
+    const int x = 36 + 148 * (i % 5), y = 120 + 200 * (i / 5);
+    Blend(dst, x, y, parts, kOldFrameX, SlotExists(i) ? 0 : 82, 108, 82);
+    const int n = page * 10 + i;
+    Blend(dst, x + 4, y + 4, parts, kOldFrameX + 8 * (n / 10), kOldDigitY, 8, 7);
+    Blend(dst, x + 12, y + 4, parts, kOldFrameX + 8 * (n % 10), kOldDigitY, 8, 7);
+    Blend(dst, x + 15, y + 86, parts, kOldFrameX, kOldStripY, 78, 12);
+  }
+}
+
+void CSlotScreen::DrawOlderDate(CDib* dst, int i, bool withLine) {
+  if (i < 0 || i > 9) return;
+  const SaveRecord& r = Previews()[i];
+  // the load screen's marks are drawn lighter
+  DrawDateRow(dst, 180, 445, r, 18, 18, SlotDib(kParts), kLargeDigitY, 180, 255, loading_ ? 196 : 255);
+  if (withLine) DrawSlotLine(dst, 166, 477, r, kGrey, true);
+}
+
+void CSlotScreen::DrawCompactDate(CDib* dst, int i, int x, int y, int level) {
+  if (i < 0 || i > 9 || level <= 0) return;
+  const SaveRecord& r = Previews()[i];
+  DrawDateRow(dst, x, y, r, 8, 11, SlotDib(kParts), kCompactDigitY, 80, level, level);
+  const int label = r.savedByte;
+  if (level >= 255)
+    Blend(dst, x, y + 24, SlotDib(kParts), 0, kCompactLabelY + 12 * label, 78, 12);
+  else
+    BlendDibLevel(dst, x, y + 24, SlotDib(kParts), 0, kCompactLabelY + 12 * label, 78, 12, level);
+}
+
+int CSlotScreen::AskComment(HWND hwnd) {
+  char text[sizeof g_CommentText] = {};
+  const int answer = CommentDialog(hwnd, text, sizeof text);
+  if (answer == IDOK) std::memcpy(g_CommentText, text, sizeof g_CommentText);
+  return answer;
 }
 
 bool CSlotScreen::WriteSlot(HWND hwnd) {

@@ -66,23 +66,51 @@ class CSlotScreen {
   std::int16_t glideStart[2] = {};
 
   SaveRecord* Previews() const;
+  // Milliseconds since startTime.
+  std::int32_t Elapsed() const;
+
+  // Operations no state of the screens reaches; they are kept working.
+  // The fade in of the set-up and the fade out to the game screen (states 1, 4).
+  void FadeIn();
+  void FadeOut();
+  // The header animation (state 2): the rule grows, then the title and its
+  // subtitle slide in fading; then the input state.
+  void Header();
+  // Reads slot i of the page into its preview entry; false when it has no file.
+  bool ReadPreview(int i);
+  // Whether slot i of the page has a file.
+  bool SlotExists(int i) const;
+  // The number label of slot i of the page.
+  void DrawSlotLabel(CDib* dst, int i);
+  // The ten slots of the page in the older layout of small frames.
+  void DrawOlderPage(CDib* dst);
+  // The date and time of preview entry i in large digits along y 445 from x
+  // 180; withLine adds the start of its line in grey at (166, 477).
+  void DrawOlderDate(CDib* dst, int i, bool withLine);
+  // The date and time of preview entry i in small digits at (x, y) and level,
+  // with the label cell of its saved byte 24 pixels below.
+  void DrawCompactDate(CDib* dst, int i, int x, int y, int level);
+  // The game mode of the record image, as the hand-over sets it.
+  void HandOver();
+  // The decision after the box has gone (state 9 of the load screen).
+  void Decide();
+  bool Ready() const { return true; }
+  // The comment dialog; on OK its text becomes g_CommentText.
+  int AskComment(HWND hwnd);
 
  private:
   void Setup(HWND hwnd);
-  void FadeIn();
   void Input(HWND hwnd);
   void BoxIn();
   void Glide(HWND hwnd);
   void Answer();
   void BoxOut(HWND hwnd);
   void Back();
-  void FadeOut();
   void Close();
   void FadeToScene();
-  void HandOver();
+  void BoxCancel();
   void DrawPage(HWND hwnd, CDib* dst);
   void DrawSlot(HWND hwnd, CDib* dst, int i, bool hovered);
-  std::int32_t Elapsed() const;
 
   bool loading_;
 };

@@ -57,6 +57,14 @@ inline std::uint32_t CoverColour(int k) { return 0x010000u * static_cast<std::ui
 inline std::uint32_t ChapterColour(int n) { return 0x00A000u + static_cast<std::uint32_t>(n); }
 inline std::uint32_t DayColour(int n) { return 0xA00000u + static_cast<std::uint32_t>(n); }
 
+constexpr std::uint32_t kOldFull = 0x504030;
+constexpr std::uint32_t kOldEmpty = 0x304050;
+constexpr std::uint32_t kOldStrip = 0x605060;
+inline std::uint32_t SmallDigitColour(int d) { return 0x300000u + 0x000100u * static_cast<std::uint32_t>(d + 1); }
+inline std::uint32_t LargeDigitColour(int d) { return 0x003000u + 0x010000u * static_cast<std::uint32_t>(d + 1); }
+inline std::uint32_t CompactDigitColour(int d) { return 0x000030u + 0x000100u * static_cast<std::uint32_t>(d + 1); }
+inline std::uint32_t CompactLabelColour(int n) { return 0x707000u + static_cast<std::uint32_t>(n); }
+
 inline void WriteFixtures(const Harness& h, const char* prefix) {
   const std::string p = prefix;
   h.dir().Write("system/" + p + "_base.bmp", Sheet(800, 600, {{0, 0, 800, 600, kBase}}));
@@ -64,7 +72,21 @@ inline void WriteFixtures(const Harness& h, const char* prefix) {
                              {0, 220, 370, 190, kConfirm}, {0, 410, 106, 44, 0x00FF00}, {106, 410, 106, 44, 0xFF0000},
                              {0, 454, 106, 44, 0x003300}, {106, 454, 106, 44, 0x330000}};
   for (int k = 0; k < 6; ++k) parts.push_back({34 * k, 186, 34, 34, 0x0000C0u + static_cast<std::uint32_t>(k)});
-  h.dir().Write("system/" + p + "_parts.bmp", Sheet(428, 498, parts));
+  // the cells of the older layout and readouts
+  parts.push_back({428, 0, 108, 82, kOldFull});
+  parts.push_back({428, 82, 108, 82, kOldEmpty});
+  parts.push_back({428, 171, 78, 12, kOldStrip});
+  for (int d = 0; d < 10; ++d) {
+    parts.push_back({428 + 8 * d, 164, 8, 7, SmallDigitColour(d)});
+    parts.push_back({18 * d, 498, 18, 18, LargeDigitColour(d)});
+    parts.push_back({8 * d, 516, 8, 11, CompactDigitColour(d)});
+  }
+  parts.push_back({180, 498, 18, 18, 0x0C0C0C});
+  parts.push_back({198, 498, 18, 18, 0x0D0D0D});
+  parts.push_back({80, 516, 8, 11, 0x0E0E0E});
+  parts.push_back({88, 516, 8, 11, 0x0F0F0F});
+  for (int n = 0; n < 3; ++n) parts.push_back({0, 527 + 12 * n, 78, 12, CompactLabelColour(n)});
+  h.dir().Write("system/" + p + "_parts.bmp", Sheet(536, 563, parts));
   std::vector<Cell> labels, digits, covers, chapters, days;
   for (int n = 0; n < 60; ++n) labels.push_back({18 * n, 0, 18, 74, LabelColour(n)});
   for (int d = 0; d < 10; ++d) digits.push_back({11 * d, 0, 11, 15, DigitColour(d)});
