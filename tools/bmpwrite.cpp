@@ -9,6 +9,7 @@
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/sample_art.h"
 #include "tools/lib/sample_art_cards.h"
+#include "tools/lib/sample_art_menus.h"
 #include "tools/lib/sample_art_preview.h"
 #include "tools/lib/sample_art_replay.h"
 #include "tools/lib/title_art.h"
@@ -95,6 +96,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteReplayArt(dir / "system");
   ok &= velmora::tools::WriteCardsArt(dir / "system");
   ok &= velmora::tools::WritePreviewArt(dir / "system");
+  ok &= velmora::tools::WriteMenuArt(dir / "system");
   return ok;
 }
 
