@@ -58,8 +58,10 @@ TEST_F(SampleCards, EyeCatchCardAndTheSecondRoll) {
   std::vector<int> modes;
   std::vector<std::int16_t> mix(2 * 1024);
   bool eyeShot = false, cardShot = false, rollShot = false, loopHeard = false, rollMusic = false;
-  for (int frame = 0; frame < 5000 && Mode() != MODE_TITLE; ++frame) {
+  for (int frame = 0; frame < 5000; ++frame) {
     const std::uint8_t mode = Mode();
+    // after the roll the story goes on to the trailers' script
+    if (mode == MODE_SCRIPT && !modes.empty() && modes.back() == MODE_STAFF_ROLL_B) break;
     if (modes.empty() || modes.back() != mode) modes.push_back(mode);
     const CScenario& s = *g_Scenario;
     if (mode == MODE_EYECATCH && s.subState == 3 && !eyeShot) {
@@ -84,7 +86,7 @@ TEST_F(SampleCards, EyeCatchCardAndTheSecondRoll) {
   }
   modes.push_back(Mode());
   EXPECT_EQ(modes, (std::vector<int>{MODE_SCRIPT, MODE_EYECATCH, MODE_SCRIPT, MODE_CHAPTER_CARD, MODE_SCRIPT,
-                                     MODE_STAFF_ROLL_B, MODE_SCRIPT, MODE_TITLE}));
+                                     MODE_STAFF_ROLL_B, MODE_SCRIPT}));
   EXPECT_TRUE(eyeShot && cardShot && rollShot);
   EXPECT_TRUE(loopHeard);
   EXPECT_TRUE(rollMusic);

@@ -110,7 +110,7 @@ std::vector<int> SamplePlaythrough::Play(int answer, bool shoot) {
   std::vector<int> modes;
   std::vector<std::int16_t> mix(2 * kMixFrames);
   bool story = false;
-  for (int frame = 0; frame < 20000; ++frame) {
+  for (int frame = 0; frame < 40000; ++frame) {
     const std::uint8_t mode = Mode();
     if (modes.empty() || modes.back() != mode) modes.push_back(mode);
     if (mode == MODE_SCRIPT) story = true;
@@ -131,6 +131,8 @@ std::vector<int> SamplePlaythrough::Play(int answer, bool shoot) {
     if (mode == MODE_TITLE && frame % 25 == 0) Click(110, 300);
     if (mode == MODE_MESSAGE && s.subState == 3 && frame % 5 == 0) Click(400, 300);
     if (mode == MODE_CLICK_WAIT && frame % 5 == 0) Click(400, 300);
+    // the trailers hold their last picture for a click
+    if ((mode == MODE_PREVIEW_A || mode == MODE_PREVIEW_B) && frame % 20 == 0) Click(400, 300);
     const RECT& box = s.choiceRect[answer];
     if (mode == MODE_CHOICE && box.right > box.left && frame % 10 == 0)
       Click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -138,7 +140,10 @@ std::vector<int> SamplePlaythrough::Play(int answer, bool shoot) {
     // it is let read ahead as it would on a player's machine
     if (mode == MODE_OPENING_MOVIE && g_OpeningMovie && g_OpeningMovie->movieWnd)
       platform::WaitMovieBuffered(g_OpeningMovie->movieWnd, 2000);
-    h_.clock().Advance(kFrameMs);
+    // the staff roll's two minutes and the trailers in quarter seconds (a
+    // late frame ends the running step), the rest at the game's pace
+    const bool timed = mode == MODE_STAFF_ROLL_B || mode == MODE_PREVIEW_A || mode == MODE_PREVIEW_B;
+    h_.clock().Advance(timed ? 250 : kFrameMs);
     platform::MixForTest(mix.data(), kMixFrames);
     if (h_.RunFrames(1) != 1) {
       ADD_FAILURE() << "the game quit at frame " << frame;
@@ -173,6 +178,9 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryBackToTheTitle) {
                              MODE_CHOICE,                                        // the question
                              MODE_TRANSITION, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT,  // the clock
                              MODE_TRANSITION, MODE_LAYER_WAIT, MODE_FADE_COLOR,  // the garden and its night mist
+                             // the notebook's line, the chapter's close and the trailers
+                             MODE_EYECATCH, MODE_CHAPTER_CARD, MODE_STAFF_ROLL_B, MODE_PREVIEW_A, MODE_PREVIEW_B,
+                             MODE_TRANSITION, MODE_FADE_COLOR,  // the next morning
                              MODE_TITLE,
                          }));
   EXPECT_EQ(g_Scenario->scriptVars[10], 1) << "the first answer's branch ran";

@@ -100,8 +100,8 @@ TEST_F(SamplePreviews, BothPlayWithTheirPicturesAndSoundsAndTheScriptGoesOn) {
   ASSERT_TRUE(RunUntil([] { return g_PreviewScreenB && g_PreviewScreenB->phase == 3; }));
   ExpectAtLeast(1, 296, 94);
 
-  // the script's end after the second preview leads to the title
-  ASSERT_TRUE(RunUntil([] { return g_GameMain->mode == MODE_TITLE; }));
+  // after the second preview the script goes on (to the next morning's scene)
+  ASSERT_TRUE(RunUntil([] { return g_GameMain->mode == MODE_SCRIPT; }));
   EXPECT_EQ(g_PreviewScreenB, nullptr);
 }
 
