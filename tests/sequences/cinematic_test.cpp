@@ -292,13 +292,5 @@ TEST_F(CinematicTest, ALineRightAfterItIsShownOverTheEmptySlots) {
   EXPECT_EQ(mode(), MODE_MESSAGE);
 }
 
-TEST_F(CinematicTest, AReplayEntersNoCinematic) {
-  s().replayMode = 1;
-  Run("SCR_SET_MODE mode=26\nSCR_SET_VAR var=5 value=77\nSCR_END\n", 2);
-  EXPECT_EQ(s().scriptVars[5], 77);
-  EXPECT_EQ(s().subState, 0);
-  s().replayMode = 0;
-}
-
 }  // namespace
 }  // namespace velmora::test

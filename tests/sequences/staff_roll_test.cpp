@@ -377,11 +377,22 @@ TEST_F(StaffRollTest, TheSeparateOperationsDoWhatTheStepDoes) {
   Ctrl(false);
 }
 
-TEST_F(StaffRollTest, AReplayEntersNoRoll) {
+// A replayed scene never leaves for a sequence that only SCR_SET_MODE enters.
+TEST_F(StaffRollTest, AReplayEntersNoSequenceOfTheModeCommand) {
   s().replayMode = 1;
-  Run("SCR_SET_MODE mode=29\nSCR_SET_VAR var=5 value=77\nSCR_END\n", 2);
-  EXPECT_EQ(g_StaffRollScreenB, nullptr);
-  EXPECT_EQ(s().scriptVars[5], 77);
+  for (int m : {MODE_CINEMATIC, MODE_STAFF_ROLL_A, MODE_STAFF_ROLL_B, MODE_STAFF_ROLL_C, MODE_STAFF_ROLL_D,
+                MODE_WHITE_SEQUENCE}) {
+    SCOPED_TRACE(m);
+    s().scriptVars[5] = 0;
+    Run("SCR_SET_MODE mode=" + std::to_string(m) + "\nSCR_SET_VAR var=5 value=77\nSCR_END\n", 1);
+    EXPECT_EQ(mode(), MODE_SCRIPT);
+    Step();
+    EXPECT_EQ(s().scriptVars[5], 77);
+    EXPECT_EQ(s().subState, 0);
+    for (int kind = 0; kind < 4; ++kind) {
+      EXPECT_EQ(Screen(kind), nullptr);
+    }
+  }
   s().replayMode = 0;
 }
 
