@@ -154,9 +154,14 @@ Pen LayOut(CScenario& s, CDib* dst, const char* text, bool vertical, Pen start, 
     }
     count = 0;
   };
+  // each glyph as the message renderer of the style draws it (twice, the
+  // vertical one upright in its column), so the line looks as it did
   auto glyph = [&](const char* ch) {
     if (!g_GlyphRenderer) return;
-    const int w = g_GlyphRenderer->DrawGlyph(dst, pen.x, pen.y, ch, 0xFFFFFF);
+    int w = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      w = vertical ? g_GlyphRenderer->DrawGlyphV(dst, pen.x, pen.y, ch, 0xFFFFFF)
+                   : g_GlyphRenderer->DrawGlyph(dst, pen.x, pen.y, ch, 0xFFFFFF);
     (vertical ? pen.y : pen.x) += w;
   };
   int i = 0;

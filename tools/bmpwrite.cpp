@@ -12,6 +12,7 @@
 #include "tools/lib/sample_art_menus.h"
 #include "tools/lib/sample_art_preview.h"
 #include "tools/lib/sample_art_replay.h"
+#include "tools/lib/sample_art_saves.h"
 #include "tools/lib/title_art.h"
 
 using velmora::tools::BmpImage;
@@ -97,6 +98,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteCardsArt(dir / "system");
   ok &= velmora::tools::WritePreviewArt(dir / "system");
   ok &= velmora::tools::WriteMenuArt(dir / "system");
+  ok &= velmora::tools::WriteSavesArt(dir / "system");
   return ok;
 }
 
