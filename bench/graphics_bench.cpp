@@ -93,6 +93,11 @@ void BM_BlenderAddAlpha(benchmark::State& state) {
   CBlender blender;
   Measure(state, [&] { blender.AddAlpha(p.dst.get(), 0, 0, p.src.get(), 0, 0, 800, 600, 128); });
 }
+void BM_BlenderAddStretch2x(benchmark::State& state) {
+  Pair p;
+  CBlender blender;
+  Measure(state, [&] { blender.AddStretch(p.dst.get(), 0, 0, 800, 600, p.src.get(), 0, 0, 400, 300, 128); });
+}
 void BM_LoadBmp24(benchmark::State& state) {
   velmora::tools::BmpImage img{800, 600, {}};
   img.pixels.resize(800 * 600);
@@ -117,4 +122,5 @@ BENCHMARK(BM_CrossFade);
 BENCHMARK(BM_StretchDib2x);
 BENCHMARK(BM_BlenderBlendAlpha);
 BENCHMARK(BM_BlenderAddAlpha);
+BENCHMARK(BM_BlenderAddStretch2x);
 BENCHMARK(BM_LoadBmp24);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "graphics/dib.h"
@@ -255,6 +256,57 @@ bool Stretched(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy,
   return true;
 }
 
+// The same walk as Stretched, a row at a time: row(d, s, cols, n) with d
+// the destination row's first pixel, s the sampled source row and cols the
+// source column of each of the n destination pixels (the same for every row).
+template <class F>
+bool StretchedRows(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh, int level,
+                   F row) {
+  x = S16(x), y = S16(y), w = S16(w), h = S16(h), sx = S16(sx), sy = S16(sy), sw = S16(sw), sh = S16(sh);
+  const unsigned L = U16(level);
+  if (L == 0 || w <= 0 || h <= 0) return false;
+  if (!dst || !src || !dst->GetBits() || !src->GetBits()) return true;
+  const int skipX = x < 0 ? -x : 0, skipY = y < 0 ? -y : 0;
+  x += skipX, y += skipY;
+  int cols = std::min({w - skipX, 800 - x, dst->GetWidth() - x});
+  int rowsN = std::min({h - skipY, 600 - y, dst->GetHeight() - y});
+  if (cols <= 0 || rowsN <= 0) return true;
+  Stepper rowStep = MakeStepper(sy, sh, h, skipY);
+  const int srcW = src->GetWidth(), srcH = src->GetHeight();
+  std::vector<int> colOf(static_cast<std::size_t>(cols));
+  Stepper c = MakeStepper(sx, sw, w, skipX);
+  for (int i = 0; i < cols; ++i, c.Next()) colOf[i] = static_cast<int>(std::clamp<long long>(c.pos, 0, srcW - 1));
+  for (int j = 0; j < rowsN; ++j, rowStep.Next()) {
+    const int sr = static_cast<int>(std::clamp<long long>(rowStep.pos, 0, srcH - 1));
+    row(dst->PixelAt(x, y + j), src->PixelAt(0, sr), colOf.data(), cols);
+  }
+  return true;
+}
+
+// The memory of a surface's pixels, first to last byte, whichever way its rows run.
+std::pair<std::uintptr_t, std::uintptr_t> PixelSpan(CDib* d) {
+  const auto a = reinterpret_cast<std::uintptr_t>(d->PixelAt(0, 0));
+  const auto b = reinterpret_cast<std::uintptr_t>(d->PixelAt(0, d->GetHeight() - 1));
+  return {std::min(a, b), std::max(a, b) + 4u * static_cast<unsigned>(d->GetWidth())};
+}
+
+// Two surfaces with pixels and no byte in common.
+bool Apart(CDib* a, CDib* b) {
+  if (!a || !b || a == b || !a->GetBits() || !b->GetBits() || a->GetWidth() <= 0 || a->GetHeight() <= 0 ||
+      b->GetWidth() <= 0 || b->GetHeight() <= 0)
+    return false;
+  const auto [a0, a1] = PixelSpan(a);
+  const auto [b0, b1] = PixelSpan(b);
+  return a1 <= b0 || b1 <= a0;
+}
+
+// Saturating add of the colour bytes; the fourth byte is 0.
+std::uint32_t AddColours(std::uint32_t d, std::uint32_t s) {
+  std::uint32_t out = 0;
+  for (int c = 0; c < 24; c += 8) out |= std::min<std::uint32_t>(((d >> c) & 0xFF) + ((s >> c) & 0xFF), 255) << c;
+  return out;
+}
+
 }  // namespace
 
 bool CBlender::AddLevel(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
@@ -370,12 +422,49 @@ bool CBlender::BlendAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, in
 
 bool CBlender::AddStretch(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh,
                           int level) {
-  return Stretched(dst, x, y, w, h, src, sx, sy, sw, sh, level,
-                   [](Px* d, Px* s, int, int, const Stepper&, const Stepper&, unsigned) {
-                     for (int c = 0; c < 3; ++c) d[c] = Sat(d[c] + s[c]);
-                     d[3] = 0;
-                     s[3] = 0;
-                   });
+  // Each sampled source pixel loses its fourth byte as it is read. Between
+  // two surfaces that share no memory the order of the writes cannot matter:
+  // a source row is gathered (and its fourth bytes cleared) once for all the
+  // destination rows that sample it, and added four pixels at a time.
+  const bool apart = Apart(dst, src);
+  std::vector<std::uint32_t> gathered;
+  const std::uint32_t* gatheredFrom = nullptr;
+  int doubledFrom = -1;
+  return StretchedRows(dst, x, y, w, h, src, sx, sy, sw, sh, level,
+                       [&](std::uint32_t* d, std::uint32_t* s, const int* cols, int n) {
+                         if (!apart) {
+                           for (int i = 0; i < n; ++i) {
+                             std::uint32_t& p = s[cols[i]];
+                             d[i] = AddColours(d[i], p);
+                             p &= 0x00FFFFFF;
+                           }
+                           return;
+                         }
+                         if (gathered.empty()) {
+                           gathered.resize(static_cast<std::size_t>(n));
+                           doubledFrom = kernel::DoubledFrom(cols, n);
+                         }
+                         if (s != gatheredFrom) {
+                           if (doubledFrom >= 0) {
+                             kernel::GatherDoubledRow(gathered.data(), s, cols, n, doubledFrom);
+                             // the sampled columns: those before `doubledFrom`, then one run
+                             for (int i = 0; i < doubledFrom; ++i) s[cols[i]] &= 0x00FFFFFF;
+                             for (int c = cols[doubledFrom]; c <= cols[n - 1]; ++c) s[c] &= 0x00FFFFFF;
+                           } else {
+                             kernel::GatherRow(gathered.data(), s, cols, n);
+                             for (int i = 0; i < n; ++i) s[cols[i]] &= 0x00FFFFFF;
+                           }
+                           gatheredFrom = s;
+                         }
+                         const std::uint32_t* g = gathered.data();
+                         int i = 0;
+#if VELMORA_SIMD_SSE2
+                         const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+                         for (; i + 4 <= n; i += 4)
+                           simd::Store4(d + i, _mm_and_si128(_mm_adds_epu8(simd::Load4(d + i), simd::Load4(g + i)), rgb));
+#endif
+                         for (; i < n; ++i) d[i] = AddColours(d[i], g[i]);
+                       });
 }
 
 bool CBlender::AddAlphaStretch(CDib* dst, int x, int y, int w, int h, CDib* src, int sx, int sy, int sw, int sh,

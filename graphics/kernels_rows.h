@@ -28,6 +28,38 @@ int BlendLayersRowAvx2(std::uint32_t* d, const std::uint32_t* under, const std::
 using simd::HasAvx2;
 #endif
 
+// The sampled source pixels of a stretched row: out[i] = s[cols[i]].
+inline void GatherRow(std::uint32_t* out, const std::uint32_t* s, const int* cols, int n) {
+  for (int i = 0; i < n; ++i) out[i] = s[cols[i]];
+}
+
+// The index from which a doubling blit takes every source column twice in a
+// row (cols[i] == cols[from] + (i - from) / 2 for every i >= from), or -1.
+// A doubling clipped at an odd column starts at 1.
+inline int DoubledFrom(const int* cols, int n) {
+  for (int from = 0; from < 2 && from < n; ++from) {
+    int i = from;
+    while (i < n && cols[i] == cols[from] + (i - from) / 2) ++i;
+    if (i == n) return from;
+  }
+  return -1;
+}
+
+// GatherRow for a row that doubles from index `from` of DoubledFrom.
+inline void GatherDoubledRow(std::uint32_t* out, const std::uint32_t* s, const int* cols, int n, int from) {
+  int i = 0;
+  for (; i < from; ++i) out[i] = s[cols[i]];
+#if VELMORA_SIMD_SSE2
+  // eight outputs take four source pixels, all of them sampled by this row
+  for (const std::uint32_t* p = s + cols[from]; i + 8 <= n; i += 8, p += 4) {
+    const __m128i v = simd::Load4(p);
+    simd::Store4(out + i, _mm_unpacklo_epi32(v, v));
+    simd::Store4(out + i + 4, _mm_unpackhi_epi32(v, v));
+  }
+#endif
+  for (; i < n; ++i) out[i] = s[cols[i]];
+}
+
 // True when writing d[i] can change a later s[j] (j > i) of the same row.
 inline bool WritesAhead(const std::uint32_t* d, const std::uint32_t* s, int n) { return d > s && d < s + n; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/dib.h"
+#include "graphics/kernels_rows.h"
 #include "graphics/pixel_buf.h"
 
 namespace kernel {
@@ -43,6 +44,10 @@ void WalkBlt(CPixelBuf& dst, CPixelBuf& src, RowFn row, PixFn pix) {
   }
   const bool same = &dst == &src;
   std::vector<std::uint32_t> gathered(same ? 0 : static_cast<std::size_t>(n));
+  // an enlarged blit samples one source row for several destination rows:
+  // the gathered pixels are the same for all of them
+  const std::uint32_t* gatheredFrom = nullptr;
+  const int doubledFrom = same ? -1 : DoubledFrom(cols.data(), n);
   long long rowIndex = S.top;
   long long ey = dst.bltYErr;
   for (int j = D.top; j < D.bottom; ++j) {
@@ -51,7 +56,13 @@ void WalkBlt(CPixelBuf& dst, CPixelBuf& src, RowFn row, PixFn pix) {
     if (same) {
       for (int i = 0; i < n; ++i) d[i] = pix(s[cols[i]], d[i]);
     } else {
-      for (int i = 0; i < n; ++i) gathered[i] = s[cols[i]];
+      if (s != gatheredFrom) {
+        if (doubledFrom >= 0)
+          GatherDoubledRow(gathered.data(), s, cols.data(), n, doubledFrom);
+        else
+          GatherRow(gathered.data(), s, cols.data(), n);
+        gatheredFrom = s;
+      }
       row(d, gathered.data(), n, true);
     }
     rowIndex += dst.bltYStep;

@@ -266,3 +266,66 @@ TEST(Blender, WideRowsFollowThePixelRules) {
   simd::g_UseAvx2 = true;
 #endif
 }
+
+// Wide stretched adds against the per-pixel rule done in place, pixel after
+// pixel, on a copy: rows of every length around the groups of four, odd
+// offsets, clipping on each side, and a draw within one surface whose writes
+// reach pixels it reads later.
+TEST(Blender, AddStretchMatchesThePixelWalk) {
+  struct Case {
+    int x, y, w, h, sx, sy, sw, sh;
+    bool same;
+  };
+  const Case cases[] = {
+      {0, 0, 40, 12, 0, 0, 20, 6, false}, {1, 1, 18, 6, 3, 1, 9, 3, false},  {0, 0, 21, 12, 1, 0, 7, 4, false},
+      {2, 0, 19, 7, 0, 1, 11, 5, false},  {0, 0, 13, 4, 0, 0, 37, 9, false}, {-5, -3, 26, 10, 1, 1, 13, 5, false},
+      {30, 9, 34, 12, 0, 0, 17, 6, false}, {0, 0, 30, 8, 5, 2, 15, 4, true},  {3, 1, 20, 6, 0, 0, 10, 3, true},
+  };
+  auto noise = [](int x, int y, std::uint32_t seed) {
+    std::uint32_t v = (static_cast<std::uint32_t>(x) * 73856093u) ^ (static_cast<std::uint32_t>(y) * 19349663u) ^ seed;
+    v *= 0x5bd1e995u;
+    return v ^ (v >> 15);
+  };
+  CBlender blender;
+  for (const Case& c : cases) {
+    auto dst = MakePattern(41, 17, [&](int x, int y) { return noise(x, y, 1); });
+    auto src = MakePattern(40, 12, [&](int x, int y) { return noise(x, y, 2); });
+    CDib* from = c.same ? dst.get() : src.get();
+    const int fw = from->GetWidth(), fh = from->GetHeight();
+    std::vector<std::uint32_t> d(41 * 17), s(static_cast<std::size_t>(fw * fh));
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 41; ++x) d[y * 41 + x] = dst->GetPixel(x, y);
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x) s[y * fw + x] = from->GetPixel(x, y);
+    std::vector<std::uint32_t>& sv = c.same ? d : s;
+    // the source position of destination step k: start + k * len / n, stepped with an error term
+    auto stepped = [](int start, int len, int n, int k) {
+      long long pos = start, err = -static_cast<long long>(n) - 1;
+      for (int i = 0; i < k; ++i) {
+        pos += len / n, err += len % n;
+        if (err >= 0) ++pos, err -= n;
+      }
+      return pos;
+    };
+    for (int j = 0; j < c.h; ++j)
+      for (int i = 0; i < c.w; ++i) {
+        const int X = c.x + i, Y = c.y + j;
+        if (X < 0 || Y < 0 || X >= 41 || Y >= 17) continue;
+        const int col = static_cast<int>(std::clamp<long long>(stepped(c.sx, c.sw, c.w, i), 0, fw - 1));
+        const int row = static_cast<int>(std::clamp<long long>(stepped(c.sy, c.sh, c.h, j), 0, fh - 1));
+        std::uint32_t& dp = d[Y * 41 + X];
+        std::uint32_t& sp = sv[row * fw + col];
+        std::uint32_t out = 0;
+        for (int b = 0; b < 24; b += 8) out |= std::min(((dp >> b) & 0xFFu) + ((sp >> b) & 0xFFu), 255u) << b;
+        dp = out;
+        sp &= 0x00FFFFFF;
+      }
+    EXPECT_TRUE(blender.AddStretch(dst.get(), c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.sw, c.sh, 7));
+    const int n = static_cast<int>(&c - cases);
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 41; ++x) ASSERT_EQ(dst->GetPixel(x, y), d[y * 41 + x]) << "case " << n << " at " << x << "," << y;
+    if (!c.same)
+      for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) ASSERT_EQ(src->GetPixel(x, y), s[y * fw + x]) << "case " << n << " source " << x << "," << y;
+  }
+}

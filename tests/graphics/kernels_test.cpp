@@ -179,6 +179,10 @@ void CheckRowLoops() {
   for (Build b : {Build::Plain, Build::Mmx}) {
     ScopedCpuLevel cpu(LevelOf(b));
     const bool mmx = b == Build::Mmx;
+    // alpha blend weights per colour, and the same in every colour (the level blends)
+    const std::uint32_t alphaWeights[][2] = {{0x00102030, 0x00C0B0A0}, {LevelWeightDst(77), LevelWeightSrc(77)},
+                                             {LevelWeightDst(255), LevelWeightSrc(255)}, {LevelWeightDst(1), LevelWeightSrc(1)}};
+    for (const auto& aw : alphaWeights)
     for (int scaled = 0; scaled < 2; ++scaled) {
       auto src = MakePattern(37, 5, random);
       src->SetColorKey(src->GetPixel(3, 2));
@@ -186,7 +190,7 @@ void CheckRowLoops() {
       auto base = MakePattern(41, 6, random);
       const unsigned level = 77;
       const DWORD w1 = LevelWeightDst(level), w2 = LevelWeightSrc(level);
-      BuildAlphaWeightTables(0x00102030, 0x00C0B0A0);
+      BuildAlphaWeightTables(aw[0], aw[1]);
       const AlphaWeightTables tables = g_AlphaWeightTables;
       for (Op op : {Op::Keyed, Op::Copy, Op::Alpha, Op::Blend, Op::AlphaBlend}) {
         auto dst = MakePattern(41, 6, [&](int x, int y) { return base->GetPixel(x, y); });
@@ -198,7 +202,7 @@ void CheckRowLoops() {
           case Op::Alpha: dst->BltAlpha(src.get(), 3, 1, &r, scaled ? bigger : nullptr); break;
           case Op::Blend: dst->BltBlend(src.get(), 3, 1, w1, w2, &r, scaled ? bigger : nullptr); break;
           case Op::AlphaBlend:
-            dst->BltAlphaBlend(src.get(), 3, 1, 0x00102030, 0x00C0B0A0, &r, scaled ? bigger : nullptr);
+            dst->BltAlphaBlend(src.get(), 3, 1, aw[0], aw[1], &r, scaled ? bigger : nullptr);
             break;
         }
         for (int y = 0; y < 6; ++y)

@@ -94,3 +94,80 @@ TEST(WideRows, TwentyFourBitRowsOfEveryWidth) {
         ASSERT_EQ(d.GetPixel(x, y), Noise(x, y, 9) & 0x00FFFFFF) << "width " << w << " at " << x << "," << y;
   }
 }
+
+namespace {
+
+// Stretched blits between two surfaces against the pixel rules walked with the
+// blit's own stepping: every destination pixel takes the source pixel its
+// column and row step to, whatever the rows do in groups or reuse.
+void CheckStretchedBlits() {
+  enum class Kernel { Copy, Alpha, AlphaBlend };
+  struct Case {
+    int x, y, sx, sy, sw, sh, dw, dh;
+  };
+  // 2x and 3x, enlargements by odd factors, a shrink, widths off the groups of
+  // eight and four, odd source offsets, clipped on each side
+  const Case cases[] = {
+      {0, 0, 0, 0, 20, 6, 40, 12},  {1, 1, 3, 1, 9, 3, 18, 6},   {0, 0, 1, 0, 7, 4, 21, 12},
+      {2, 0, 0, 1, 11, 5, 19, 7},   {0, 0, 0, 0, 37, 9, 13, 4},  {-5, -3, 1, 1, 13, 5, 26, 10},
+      {30, 9, 0, 0, 17, 6, 34, 12}, {-1, 0, 5, 2, 1, 1, 9, 3},   {3, 2, 2, 2, 5, 7, 45, 14},
+  };
+  auto src = MakePattern(40, 12, [](int x, int y) {
+    std::uint32_t v = Noise(x, y, 5);
+    if (x % 5 == 0) v &= 0x00FFFFFF;  // clear and opaque pixels too
+    if (x % 7 == 0) v |= 0xFF000000;
+    return v;
+  });
+  for (Build b : {Build::Plain, Build::Mmx}) {
+    ScopedCpuLevel cpu(LevelOf(b));
+    const bool mmx = b == Build::Mmx;
+    for (Kernel k : {Kernel::Copy, Kernel::Alpha, Kernel::AlphaBlend}) {
+      for (const Case& c : cases) {
+        auto dst = MakePattern(41, 17, [](int x, int y) { return Noise(x, y, 6); });
+        auto base = MakePattern(41, 17, [](int x, int y) { return Noise(x, y, 6); });
+        const RECT r{c.sx, c.sy, c.sx + c.sw, c.sy + c.sh};
+        const int size[2] = {c.dw, c.dh};
+        const std::uint32_t w1 = LevelWeightDst(90), w2 = LevelWeightSrc(90);
+        if (k == Kernel::Copy) dst->Blt(src.get(), c.x, c.y, &r, size);
+        if (k == Kernel::Alpha) dst->BltAlpha(src.get(), c.x, c.y, &r, size);
+        if (k == Kernel::AlphaBlend) dst->BltAlphaBlend(src.get(), c.x, c.y, w1, w2, &r, size);
+        const CPixelBuf& p = *dst->buffer;
+        const RECT S = p.bltSrc, D = p.bltDst;
+        std::vector<int> colOf(41, -1), rowOf(17, -1);
+        for (long long i = D.left, col = S.left, ex = p.bltXErr; i < D.right; ++i) {
+          colOf[i] = static_cast<int>(col);
+          col += p.bltXStep, ex += p.bltXRem;
+          if (ex >= 0) ++col, ex -= p.bltXDen;
+        }
+        for (long long j = D.top, row = S.top, ey = p.bltYErr; j < D.bottom; ++j) {
+          rowOf[j] = static_cast<int>(row);
+          row += p.bltYStep, ey += p.bltYRem;
+          if (ey >= 0) ++row, ey -= p.bltYDen;
+        }
+        for (int y = 0; y < 17; ++y)
+          for (int x = 0; x < 41; ++x) {
+            std::uint32_t want = base->GetPixel(x, y);
+            if (colOf[x] >= 0 && rowOf[y] >= 0) {
+              const std::uint32_t s = src->GetPixel(colOf[x], rowOf[y]);
+              if (k == Kernel::Copy) want = s;
+              if (k == Kernel::Alpha) want = mmx ? pix::AlphaMmx(s, want) : pix::AlphaPlain(s, want);
+              if (k == Kernel::AlphaBlend) want = pix::AlphaBlend(s, want, g_AlphaWeightTables);
+            }
+            ASSERT_EQ(dst->GetPixel(x, y), want) << NameOf(b) << " kernel " << static_cast<int>(k) << " case "
+                                                 << (&c - cases) << " pixel " << x << "," << y;
+          }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(WideRows, StretchedBlitsTakeTheSteppedSourcePixels) {
+  CheckStretchedBlits();
+#if VELMORA_SIMD_AVX2
+  simd::g_UseAvx2 = false;
+  CheckStretchedBlits();
+  simd::g_UseAvx2 = true;
+#endif
+}
