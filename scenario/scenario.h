@@ -317,6 +317,7 @@ class CScenario {
   bool StepVoiceStop();
   bool StepPageWait();
   bool StepMapMove();
+  bool InitMapMove();  // the map's set-up once its pictures are loaded
   bool StepSearch();
   bool StepInferAnswer();
   bool StepInferIntro();
@@ -475,6 +476,13 @@ class CScenario {
   RECT sideMenuRect[8] = {};
   POINT sideMenuItemPos[6] = {};
   std::uint8_t sideMenuState = 0;
+  // The map movement screen's own state, filled on every entry (not saved).
+  std::uint8_t mapHover = 0;       // position 1..count under the mouse; 0 none, or visited
+  std::uint8_t mapHoverPrev = 0;
+  std::uint8_t mapHoverPhase = 0;  // 0 nothing shown, 1 name and preview opening, 2 settled
+  RECT mapHotspot[10] = {};        // each place's label rectangle
+  RECT mapLabelCell[10] = {};      // x, y, width, height of its label in system\map_move_p01.bmp
+  RECT mapHitRect[10] = {};        // the part of the label that reacts to the mouse
 
   // ---- 9. Message pen -----------------------------------------------------
   std::uint8_t namePlate = 0;  // name-plate cell 1..49 of the next line

@@ -1,0 +1,4 @@
+#include "scenario/scenario.h"
+
+// stand-in
+bool CScenario::StepSearch() { return true; }

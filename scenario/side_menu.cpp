@@ -1,0 +1,168 @@
+// The side quick menu's steps, shared by the map and the search screens.
+#include "scenario/side_menu.h"
+
+#include "graphics/dib.h"
+#include "scenario/message_util.h"
+#include "scenario/scenario.h"
+#include "shell/game_main.h"
+#include "shell/input.h"
+#include "shell/system_data.h"
+#include "sound/sound_channel.h"
+
+namespace side_menu {
+namespace {
+
+constexpr int kPanelX = 720;
+constexpr int kPanelY = 459;
+constexpr int kPanelW = 80;
+constexpr int kPanelH = 141;
+constexpr int kTabX = 785;
+constexpr int kTabW = 15;
+
+// The tab, then the six items; the eighth rectangle is never hit.
+constexpr RECT kHitRects[8] = {{785, 459, 799, 599}, {740, 464, 779, 480}, {737, 489, 783, 504},
+                               {737, 512, 782, 526}, {737, 534, 782, 549}, {740, 556, 792, 572},
+                               {740, 578, 778, 595}, {0, 0, 0, 0}};
+constexpr std::uint8_t kScreenModes[4] = {MODE_SAVE, MODE_LOAD, MODE_CONFIG, MODE_EXIT_DIALOG};
+
+CDib* Screen() { return cdib[CDIB_SCREEN]; }
+
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+void RestorePanelArea() {
+  if (Screen() && cdib[5]) CopyDib(Screen(), kPanelX, kPanelY, cdib[5], kPanelX, kPanelY, kPanelW, kPanelH);
+}
+
+void DrawPanel(int x, int columns) {
+  if (Screen() && cdib[6]) BlendDib(Screen(), x, kPanelY, cdib[6], 0, 0, columns, kPanelH);
+}
+
+}  // namespace
+
+void Setup(CScenario& s) {
+  for (int i = 0; i < 8; ++i) s.sideMenuRect[i] = kHitRects[i];
+  for (int i = 0; i < 6; ++i) {
+    s.sideMenuItemPos[i] = POINT{g_QuickMenuDrawRect[i].left, g_QuickMenuDrawRect[i].top};
+  }
+  s.sideMenuState = 0;
+  s.sideMenuHover = s.sideMenuHoverLast = 0;
+}
+
+void DrawTab(CDib* dst) {
+  if (dst && cdib[6]) BlendDib(dst, kTabX, kPanelY, cdib[6], 0, 0, kTabW, kPanelH);
+}
+
+void LoadPanel(CScenario& s) {
+  delete cdib[6];
+  cdib[6] = new CDib;
+  cdib[6]->LoadFile(s.hwnd, "system\\map_win.bmp");
+}
+
+void HitTest(CScenario& s, int x, int y) {
+  s.sideMenuHover = 0;
+  for (int i = 0; i < 7; ++i) {
+    if (!Contains(s.sideMenuRect[i], x, y)) continue;
+    if (i == 0 && s.sideMenuState == 0) s.sideMenuHover = 1;
+    if (i > 0 && s.sideMenuState == 2) s.sideMenuHover = static_cast<std::uint8_t>(i + 1);
+    return;
+  }
+}
+
+void Gate(CScenario& s) {
+  if (s.popupState != 0 && s.sideMenuHover > 1) s.sideMenuHover = 0;
+}
+
+void CollapseOrIndicator(CScenario& s, int x, int y) {
+  if (s.sideMenuState != 2) return;
+  const bool inside = x > kPanelX && x < kPanelX + kPanelW && y > kPanelY && y <= kPanelY + kPanelH - 1;
+  if (!inside) {
+    RestorePanelArea();
+    DrawPanel(kTabX, kTabW);
+    s.sideMenuState = 0;
+  } else if (s.popupState == 3) {
+    s.DrawSkipAutoIndicator();
+    s.EndSkipAutoSide();
+  }
+}
+
+void ChangeOfHover(CScenario& s, std::uint32_t now) {
+  if (s.sideMenuHover == s.sideMenuHoverLast) return;
+  if (s.sideMenuState == 2) {
+    RestorePanelArea();
+    DrawPanel(kPanelX, kPanelW);
+  }
+  if (s.sideMenuHover == 1) {
+    s.sideMenuState = 1;
+    s.stepStart = now;
+  } else if (s.sideMenuHover >= 2 && s.sideMenuHover <= 7 && s.sideMenuState == 2 && g_WindowPDib) {
+    const int i = s.sideMenuHover - 2;
+    const RECT& cell = g_QuickMenuCellRect[i];
+    BlendDib(Screen(), s.sideMenuItemPos[i].x, s.sideMenuItemPos[i].y, g_WindowPDib, cell.left, cell.top, cell.right,
+             cell.bottom);
+  }
+}
+
+void SlideOut(CScenario& s, std::uint32_t now) {
+  if (s.sideMenuState != 1) return;
+  s.stepElapsed = now - s.stepStart;
+  const std::uint64_t w = static_cast<std::uint64_t>(s.stepElapsed) * 76 / 300;
+  RestorePanelArea();
+  if (w <= 65) {
+    DrawPanel(kTabX - static_cast<int>(w), static_cast<int>(w) + kTabW);
+  } else {
+    DrawPanel(kPanelX, kPanelW);
+    s.sideMenuState = 2;
+  }
+}
+
+bool ItemClick(CScenario& s, std::uint32_t now, CDib* display) {
+  CMouseState* mouse = g_MouseState;
+  if (!mouse || !mouse->lButton || s.sideMenuState != 2 || s.sideMenuHover < 2 || s.sideMenuHover > 7) return false;
+  const int item = s.sideMenuHover - 1;  // 1 skip ... 6 exit
+  if (item <= 2) {
+    s.popupState = 3;
+    s.popupStart = now;
+    (item == 1 ? s.skipMode : s.autoMode) = 1;
+    s.popupFrame = 0;
+    s.quickMenuItem = static_cast<std::uint8_t>(item);
+    mouse->lButton = 0;
+    s.quickMenuPhase = 1;
+    return true;
+  }
+  // the thumbnail of a save is taken from slot 0: the screen as it is now
+  if (cdib[0]) message::CopyWhole(cdib[0], Screen());
+  else message::ReplaceWithCopy(cdib[0], Screen());
+  PrepareMenu(s, display);
+  mouse->rButton = 0;
+  // both hosts take the left click too, or the screen would see it again
+  mouse->lButton = 0;
+  PlayClickSound();
+  s.SetGameMode(kScreenModes[item - 3]);
+  return true;
+}
+
+void PrepareMenu(CScenario& s, CDib* display) {
+  message::StopMessageVoice();
+  message::DeleteSeSlot(1);
+  message::TakeSnapshot(display);
+  if (g_GameMain) g_GameMain->returnMode = g_GameMain->mode;
+  s.openedFromPlay = 1;
+  delete[] s.speakerName;
+  s.speakerName = nullptr;
+  // the snapshot the screen comes back to shows the collapsed tab
+  s.sideMenuState = 0;
+  s.sideMenuHover = s.sideMenuHoverLast = 0;
+}
+
+void PlayClickSound() {
+  message::DeleteSeSlot(0);
+  CSeChannel* se = new CSeChannel;
+  g_SeChannel[0] = se;
+  if (se->Open("se\\sys_010.ogg")) {
+    se->PostOpen();
+    se->SetMasterVolume(g_SystemData.seVolume);
+    se->Play(false);
+  }
+}
+
+}  // namespace side_menu
