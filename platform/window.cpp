@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cursor.h"
 #include "platform/msgbox.h"
 #include "platform/time.h"
 #include "platform/window_hooks.h"
@@ -98,6 +99,8 @@ void ApplyInput(const MSG& m) {
     case WM_RBUTTONUP: press(VK_RBUTTON, false); break;
     case WM_MBUTTONDOWN: press(VK_MBUTTON, true); break;
     case WM_MBUTTONUP: press(VK_MBUTTON, false); break;
+    // the pointer takes the class's cursor as it moves over the window
+    case WM_MOUSEMOVE: ShowClassCursor(m.hwnd); break;
     default: break;
   }
 }

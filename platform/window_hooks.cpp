@@ -3,8 +3,11 @@
 // and dropping the whole window system between tests.
 #include "platform/window_hooks.h"
 
+#include "platform/cursor.h"
+
 #include <cstring>
 
+#include "platform/cursor.h"
 #include "platform/sdl_window.h"
 
 namespace platform {
@@ -87,6 +90,7 @@ void ResetWindowSystem() {
   s.quitCode = 0;
   std::memset(s.keys, 0, sizeof s.keys);
   s.cursor = POINT{0, 0};
+  ResetShownCursor();
   s.presents = 0;
   ResetDisplayMode();
 }

@@ -606,6 +606,9 @@ extern std::int16_t g_SparkleSwing[kSparkleCount];
 extern std::int16_t g_SparkleSpeed[kSparkleCount];  // degrees per tick
 extern std::uint32_t g_SparkleAngle[kSparkleCount];  // degrees, 0..179
 extern std::uint32_t g_SparkleTime;  // last tick, and the start of the cursor glide
+// The search screen's cursor ("cursor1.cur"), read once; null until then or
+// when the file is missing.
+extern HANDLE g_SearchCursor;
 // g_Blender (graphics/blender.h) and g_TransMask (graphics/transition.h) are
 // made and deleted by the scenario object too.
 

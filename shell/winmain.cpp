@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cursor.h"
 #include "platform/file.h"
 #include "platform/instance.h"
 #include "platform/last_error.h"
@@ -101,6 +102,7 @@ bool WinMainStartUp(HINSTANCE instance, int showCommand, int* exitCode) {
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = WndProc;
   wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kWindowClassName;
   RegisterClassA(&wc);
   g_hInstance = instance;

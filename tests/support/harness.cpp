@@ -114,4 +114,10 @@ std::uint32_t Harness::WindowPixel(int x, int y) const {
   return fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
 }
 
+HANDLE Harness::ShownCursor() const { return platform::ShownCursor(); }
+
+bool Harness::ShownCursorImage(platform::CursorImage* image) const {
+  return platform::CursorImageOf(platform::ShownCursor(), image);
+}
+
 }  // namespace velmora::test

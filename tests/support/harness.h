@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cursor.h"
 #include "platform/msgbox.h"
 #include "platform/time.h"
 #include "platform/types.h"
@@ -53,6 +54,10 @@ class Harness {
   // What the window shows (0x00RRGGBB), or 0 outside it.
   std::uint32_t WindowPixel(int x, int y) const;
   platform::FramebufferView Framebuffer() const;
+  // The cursor shown over the window (null before any), and its image
+  // (false for the standard arrow).
+  HANDLE ShownCursor() const;
+  bool ShownCursorImage(platform::CursorImage* image) const;
 
   const TempDir& dir() const { return dir_; }
   platform::FakeClock& clock() { return clock_.clock(); }
