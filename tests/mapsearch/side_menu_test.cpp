@@ -31,7 +31,9 @@ TEST_F(SideMenu, TheTabSlidesThePanelOutByItsFormula) {
     EXPECT_EQ(Px(left - 1, 500), kMap);
     EXPECT_EQ(Px(left, 500), kTab);
     EXPECT_EQ(Px(left + 14, 599), kTab);
-    if (c.w != 0) EXPECT_EQ(Px(left + 15, 459), kPanel);
+    if (c.w != 0) {
+      EXPECT_EQ(Px(left + 15, 459), kPanel);
+    }
   }
   // while it slides and once open, the tab no longer reacts
   EXPECT_EQ(s().sideMenuHover, 0);
