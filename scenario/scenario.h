@@ -321,6 +321,10 @@ class CScenario {
   bool StepSearch();
   bool StepInferAnswer();
   bool StepInferIntro();
+  // The deduction screens' sheets of the question's group into slots 3..13,
+  // and the list of that group drawn onto dst shifted right by x.
+  bool LoadInferSheets();
+  bool DrawInferList(CDib* dst, std::int16_t x, std::uint16_t level);
 
   // ---- 1. Notebook text page ---------------------------------------------
   // The deduction screens' text pages: LoadTx reads a page into txText (the
@@ -399,10 +403,26 @@ class CScenario {
   std::uint8_t speakerStage[45] = {};
   std::uint8_t noteState[19] = {};
   std::uint8_t inferQuestion = 0;
+  // the deduction screens' own state (not saved) around the picks they leave
+  std::uint8_t inferHover = 0;      // 1-based list position or row under the mouse
+  std::uint8_t inferHoverPrev = 0;
+  RECT inferEntryRect[40] = {};
+  std::uint8_t inferPicked[256] = {};  // by 1-based position in the whole list
   std::uint8_t inferPick[5] = {};  // ids chosen, ascending
   std::uint8_t inferPickNeed = 0;
   std::uint8_t inferPickCount = 0;
   std::uint8_t inferDisabled[40] = {};
+  std::uint8_t inferDecideHover = 0;
+  std::uint8_t inferDecideHoverPrev = 0;
+  RECT inferDecideRect = {};
+  RECT inferDecideRect2 = {};  // the confirmation's second button
+  std::uint8_t inferPhase = 0;  // 0 picking, 1 all picks made, 2 decide button shown
+  std::int8_t inferLastPage = 0;
+  std::uint8_t inferPageCount[10] = {};
+  std::uint8_t inferPageHover = 0;
+  std::uint8_t inferPageHoverPrev = 0;
+  RECT inferPageRect[4] = {};  // first, previous, next, last
+  std::int8_t inferPage = 0;
   std::uint8_t searchScene = 0;
   std::uint8_t searchZoom = 0;
   std::uint8_t searchCount[20] = {};  // clicks per hotspot id 1..20

@@ -209,7 +209,8 @@ void OnWheel(HWND window, WPARAM wParam) {
       if (!up && g_MouseState) g_MouseState->lButton = 1;
       return;
     case MODE_INFER_ANSWER:
-      if (up && g_Scenario && BacklogMayOpen()) OpenBacklogFromWheel(window);
+      // as in the message mode: only once the answer screen is built
+      if (up && g_Scenario && g_Scenario->subState >= 2 && BacklogMayOpen()) OpenBacklogFromWheel(window);
       return;
     default: return;
   }

@@ -254,6 +254,10 @@ TEST_F(WheelTest, PageWaitAndDeductionRouting) {
   g_MouseState->lButton = 0;
   g_GameMain->mode = MODE_INFER_ANSWER;
   g_GameMain->historyCount = 3;
+  g_Scenario->subState = 1;
+  Turn(120);
+  EXPECT_EQ(g_GameMain->mode, MODE_INFER_ANSWER) << "not before the answer screen is built";
+  g_Scenario->subState = 2;
   Turn(-120);
   EXPECT_EQ(g_MouseState->lButton, 0);
   Turn(120);
