@@ -9,6 +9,7 @@
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/sample_art.h"
 #include "tools/lib/sample_art_cards.h"
+#include "tools/lib/sample_art_infer.h"
 #include "tools/lib/sample_art_menus.h"
 #include "tools/lib/sample_art_preview.h"
 #include "tools/lib/sample_art_replay.h"
@@ -99,6 +100,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WritePreviewArt(dir / "system");
   ok &= velmora::tools::WriteMenuArt(dir / "system");
   ok &= velmora::tools::WriteSavesArt(dir / "system");
+  ok &= velmora::tools::WriteInferenceArt(dir / "system");
   return ok;
 }
 
