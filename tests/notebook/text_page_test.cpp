@@ -1,5 +1,5 @@
 // Text pages read and drawn through both holders (the notebook's and the
-// scenario's): fixed-advance stand-in glyphs place each character on one
+// scenario's): fixed-advance fake glyphs place each character on one
 // pixel, so a table of pages gives the exact pen positions; one page is drawn
 // with the real face against a golden picture.
 #include <gtest/gtest.h>
