@@ -67,8 +67,13 @@ bool ChapterCard(const fs::path& sys, Lettering& ink) {
   for (int n = 0; n < 18; ++n) {
     const int cx = 400 * (n % 3), cy = 300 * (n / 3);
     for (int k = 0; k < 260; ++k) {
+      // one draw per statement: the order in which a call's arguments are
+      // evaluated differs between compilers, and with it the grain
       const int v = 40 + rng.Next(160);
-      noise.Put(cx + rng.Next(400), cy + rng.Next(220), Argb(90 + rng.Next(120), v, v - 10, v - 20));
+      const int x = cx + rng.Next(400);
+      const int y = cy + rng.Next(220);
+      const int alpha = 90 + rng.Next(120);
+      noise.Put(x, y, Argb(alpha, v, v - 10, v - 20));
     }
     for (int k = 0; k < 1 + rng.Next(2); ++k) {
       const int x = cx + rng.Next(400), top = cy + rng.Next(100), len = 60 + rng.Next(120);

@@ -37,10 +37,7 @@ san_tested=$SECONDS
 
 if wait "$gcc_build"; then
   gcc_built=$SECONDS
-  # The sample's chapter card differs from its golden picture in 131 pixels of
-  # the film bars in the gcc build only; it runs in the sanitizer build until
-  # the difference is found.
-  (cd "$gcc" && ctest -j"$jobs" --output-on-failure --timeout 600 -E '^SampleCards\.') || status=1
+  (cd "$gcc" && ctest -j"$jobs" --output-on-failure --timeout 600) || status=1
 else
   gcc_built=$SECONDS
   echo "gcc build failed:"
