@@ -6,30 +6,20 @@
 #include <cstring>
 #include <string>
 
-#include "bench/memcpy_baseline.h"
-#include "bench/sample_line.h"
-#include "graphics/dib.h"
-#include "graphics/glyph_renderer.h"
+#include "bench/bench_fixture.h"
 #include "screens/backlog_screen.h"
-#include "shell/game_main.h"
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 800 * 600 * 4;
-
-CDib* Surface(std::uint32_t colour) {
-  auto* dib = new CDib;
-  dib->Create(nullptr, 800, 600, 32);
-  dib->FillRect(0, 0, 800, 600, colour);
-  return dib;
-}
+using velmora::bench::Filled;
+using velmora::bench::kFrameBytes;
 
 void BM_BacklogRedraw(benchmark::State& state) {
   g_GameMain = new CGameMain(nullptr, nullptr);
   g_GlyphRenderer = new CGlyphRenderer(nullptr);
   g_GlyphRenderer->SetFont(24, 0);
-  cdib[21] = Surface(0x182838);
-  cdib[CDIB_SCREEN] = Surface(0);
+  cdib[21] = Filled(800, 600, 0x182838);
+  cdib[CDIB_SCREEN] = Filled(800, 600, 0);
   // 69 characters: three rows of 23
   const std::string text = std::string(velmora::bench::kSampleLine) + std::string(velmora::bench::kSampleLine, 46);
   const char name[] = "\x92\x54\x92\xe3";  // 探偵

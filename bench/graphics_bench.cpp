@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/memcpy_baseline.h"
+#include "bench/bench_fixture.h"
 #include "graphics/blender.h"
 #include "graphics/bmp.h"
 #include "graphics/dib.h"
@@ -16,20 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kScreenBytes = 800 * 600 * 4;
-
-template <typename Body>
-void Measure(benchmark::State& state, Body body) {
-  const double memcpySeconds = velmora::bench::MemcpySeconds(kScreenBytes);  // once per process
-  const velmora::bench::WallClock clock;
-  for (auto _ : state) {
-    body();
-    benchmark::ClobberMemory();
-  }
-  const double seconds = clock.Seconds();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kScreenBytes));
-  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
-}
+using velmora::bench::kFrameBytes;
+using velmora::bench::MeasureFrame;
 
 // A screen-sized picture with mixed alpha (a quarter clear, a quarter opaque).
 std::unique_ptr<CDib> Picture(std::uint32_t seed) {
@@ -51,52 +39,52 @@ struct Pair {
 };
 
 void BM_Memcpy(benchmark::State& state) {
-  std::vector<std::uint8_t> a(kScreenBytes, 1), b(kScreenBytes);
-  Measure(state, [&] { std::memcpy(b.data(), a.data(), kScreenBytes); });
+  std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes);
+  MeasureFrame(state, [&] { std::memcpy(b.data(), a.data(), kFrameBytes); });
 }
 void BM_Blt(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { p.dst->Blt(p.src.get(), 0, 0); });
+  MeasureFrame(state, [&] { p.dst->Blt(p.src.get(), 0, 0); });
 }
 void BM_BltKeyed(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { p.dst->BltKeyed(p.src.get(), 0, 0); });
+  MeasureFrame(state, [&] { p.dst->BltKeyed(p.src.get(), 0, 0); });
 }
 void BM_BltAlpha(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { p.dst->BltAlpha(p.src.get(), 0, 0); });
+  MeasureFrame(state, [&] { p.dst->BltAlpha(p.src.get(), 0, 0); });
 }
 void BM_BltBlend(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { p.dst->BltBlend(p.src.get(), 0, 0, LevelWeightDst(100), LevelWeightSrc(100)); });
+  MeasureFrame(state, [&] { p.dst->BltBlend(p.src.get(), 0, 0, LevelWeightDst(100), LevelWeightSrc(100)); });
 }
 void BM_BltAlphaBlend(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { p.dst->BltAlphaBlend(p.src.get(), 0, 0, LevelWeightDst(100), LevelWeightSrc(100)); });
+  MeasureFrame(state, [&] { p.dst->BltAlphaBlend(p.src.get(), 0, 0, LevelWeightDst(100), LevelWeightSrc(100)); });
 }
 void BM_CrossFade(benchmark::State& state) {
   Pair p;
   auto to = Picture(3);
-  Measure(state, [&] { p.dst->CrossFade(p.src.get(), 0, 0, to.get(), 0, 0, 800, 600, 128); });
+  MeasureFrame(state, [&] { p.dst->CrossFade(p.src.get(), 0, 0, to.get(), 0, 0, 800, 600, 128); });
 }
 void BM_StretchDib2x(benchmark::State& state) {
   Pair p;
-  Measure(state, [&] { StretchDib(p.dst.get(), 0, 0, 800, 600, p.src.get(), 0, 0, 400, 300); });
+  MeasureFrame(state, [&] { StretchDib(p.dst.get(), 0, 0, 800, 600, p.src.get(), 0, 0, 400, 300); });
 }
 void BM_BlenderBlendAlpha(benchmark::State& state) {
   Pair p;
   CBlender blender;
-  Measure(state, [&] { blender.BlendAlpha(p.dst.get(), 0, 0, p.src.get(), 0, 0, 800, 600); });
+  MeasureFrame(state, [&] { blender.BlendAlpha(p.dst.get(), 0, 0, p.src.get(), 0, 0, 800, 600); });
 }
 void BM_BlenderAddAlpha(benchmark::State& state) {
   Pair p;
   CBlender blender;
-  Measure(state, [&] { blender.AddAlpha(p.dst.get(), 0, 0, p.src.get(), 0, 0, 800, 600, 128); });
+  MeasureFrame(state, [&] { blender.AddAlpha(p.dst.get(), 0, 0, p.src.get(), 0, 0, 800, 600, 128); });
 }
 void BM_BlenderAddStretch2x(benchmark::State& state) {
   Pair p;
   CBlender blender;
-  Measure(state, [&] { blender.AddStretch(p.dst.get(), 0, 0, 800, 600, p.src.get(), 0, 0, 400, 300, 128); });
+  MeasureFrame(state, [&] { blender.AddStretch(p.dst.get(), 0, 0, 800, 600, p.src.get(), 0, 0, 400, 300, 128); });
 }
 void BM_LoadBmp24(benchmark::State& state) {
   velmora::tools::BmpImage img{800, 600, {}};
@@ -104,7 +92,7 @@ void BM_LoadBmp24(benchmark::State& state) {
   for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u);
   const std::string bytes = velmora::tools::EncodeBmp(img, {24, {}});
   CDib d;
-  Measure(state, [&] {
+  MeasureFrame(state, [&] {
     auto dib = ReadBmpBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), nullptr);
     d.ImportDib(std::move(dib), 0);
   });

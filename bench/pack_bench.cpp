@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "bench/memcpy_baseline.h"
+#include "bench/bench_fixture.h"
 #include "resources/mem_file.h"
 #include "resources/pack_decoders.h"
 #include "resources/pack_file.h"
@@ -19,6 +18,7 @@
 
 namespace {
 
+using velmora::bench::Measure;
 using velmora::tools::Bytes;
 
 // Rows of a 24-bit picture: gradients, flat areas and a little noise.
@@ -33,17 +33,6 @@ Bytes PictureLike(std::size_t size) {
     data[i] = static_cast<BYTE>(base + noise);
   }
   return data;
-}
-
-// Runs `body` once per iteration and reports the rate of `bytes` and the memcpy ratio.
-template <typename Body>
-void Measure(benchmark::State& state, std::size_t bytes, Body body) {
-  const double memcpySeconds = velmora::bench::MemcpySeconds(bytes);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
 }
 
 const Bytes& Sample() {

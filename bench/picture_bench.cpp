@@ -11,90 +11,42 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/memcpy_baseline.h"
-#include "graphics/dib.h"
+#include "bench/bench_fixture.h"
 #include "platform/msgbox.h"
 #include "platform/time.h"
-#include "resources/paths.h"
-#include "scenario/scenario.h"
-#include "shell/game_main.h"
 #include "tools/lib/bmp_writer.h"
-#include "tools/lib/script_asm.h"
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 800 * 600 * 4;
+using velmora::bench::kFrameBytes;
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The game objects the commands work on, made without a window; a game
-// folder of their own as the current directory while they live.
+// The game objects the commands work on, made without a window, over a game
+// folder of their own.
 class Stage {
  public:
-  Stage() : old_(std::filesystem::current_path()) {
-    dir_ = std::filesystem::temp_directory_path() / ("velmora_picture_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(dir_ / "bmp");
-    std::filesystem::current_path(dir_);
-    g_ResFolder.InitAll();
-    game_ = new CGameMain(nullptr, nullptr);
-    g_GameMain = game_;
-    scenario_ = new CScenario(nullptr);
-    g_Scenario = scenario_;
+  Stage() {
+    objects_.MakeScenario();
     for (int slot : {0, CDIB_SCREEN}) {
       cdib[slot] = new CDib();
       cdib[slot]->Create(nullptr, 800, 600, 32);
       cdib[slot]->FillRect(0, 0, 800, 600, 0);
     }
   }
-  ~Stage() {
-    delete scenario_;  // takes slots 65 and 66, the sprites and the motion picture with it
-    g_Scenario = nullptr;
-    delete game_;
-    g_GameMain = nullptr;
-    for (int slot = 0; slot < CDIB_COUNT; ++slot) {
-      delete cdib[slot];
-      cdib[slot] = nullptr;
-    }
-    std::filesystem::current_path(old_);
-    g_ResFolder.InitAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  Stage(const Stage&) = delete;
-  Stage& operator=(const Stage&) = delete;
-
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::FILE* f = std::fopen((dir_ / relative).c_str(), "wb");
-    if (!f) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  // The decoded script as the loader leaves it: the commands and a zero byte.
-  bool Script(const std::string& text) {
-    const velmora::tools::ScriptAssembly script = velmora::tools::AssembleScriptText(text);
-    if (!script.ok()) return false;
-    scenario_->scriptBuffer = new std::uint8_t[script.plain.size() + 1]();
-    std::memcpy(scenario_->scriptBuffer, script.plain.data(), script.plain.size());
-    scenario_->scriptBase = scenario_->scriptBuffer;
-    scenario_->scriptLength = static_cast<std::int32_t>(script.plain.size());
-    return true;
-  }
-
-  CScenario* scenario() const { return scenario_; }
+  void Write(const std::string& relative, const std::string& bytes) const { folder_.Write(relative, bytes); }
+  bool Script(const std::string& text) { return velmora::bench::LoadScriptText(*g_Scenario, text); }
+  CScenario* scenario() const { return g_Scenario; }
 
  private:
   platform::ScopedMessageBoxHook boxes_{IDOK};
-  std::filesystem::path old_, dir_;
-  CGameMain* game_ = nullptr;
-  CScenario* scenario_ = nullptr;
+  velmora::bench::GameFolder folder_{"velmora_picture_bench_"};
+  velmora::bench::GameObjects objects_;  // its scenario takes slots 65 and 66, the sprites and the motion picture with it
 };
 
 void BM_LoadBackgroundIntoSlotOne(benchmark::State& state) {

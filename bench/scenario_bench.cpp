@@ -5,38 +5,28 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
+#include <string>
 
-#include "bench/memcpy_baseline.h"
-#include "scenario/scenario.h"
-#include "shell/game_main.h"
-#include "tools/lib/script_asm.h"
+#include "bench/bench_fixture.h"
 
 namespace {
 
 constexpr int kCommands = 100000;
 
 void BM_StepScriptVariablesAndJumps(benchmark::State& state) {
+  velmora::bench::GameObjects objects;
+  objects.MakeScenario();
+  CGameMain* game = g_GameMain;
+  CScenario* scenario = g_Scenario;
   // Two commands a turn: an 8-byte add and a 16-byte compare-jump back.
-  const velmora::tools::ScriptAssembly script = velmora::tools::AssembleScriptText(R"(
+  std::string error;
+  if (!velmora::bench::LoadScriptText(*scenario, R"(
     @loop:
     SCR_ADD_VAR var=1 value=1
     SCR_JUMP_LT var=1 value=50000 target=@loop
     SCR_END
-  )");
-  if (!script.ok()) {
-    state.SkipWithError(script.ErrorText().c_str());
-    return;
-  }
-  CGameMain* game = new CGameMain(nullptr, nullptr);
-  g_GameMain = game;
-  CScenario* scenario = new CScenario(nullptr);
-  g_Scenario = scenario;
-  // The decoded script as the loader leaves it: the commands and a zero byte.
-  scenario->scriptBuffer = new std::uint8_t[script.plain.size() + 1]();
-  std::memcpy(scenario->scriptBuffer, script.plain.data(), script.plain.size());
-  scenario->scriptBase = scenario->scriptBuffer;
-  scenario->scriptLength = static_cast<std::int32_t>(script.plain.size());
+  )", &error))
+    return state.SkipWithError(error.c_str());
 
   const std::size_t bytes = static_cast<std::size_t>(kCommands / 2) * (8 + 16);
   const double memcpySeconds = velmora::bench::MemcpySeconds(bytes);
@@ -54,11 +44,6 @@ void BM_StepScriptVariablesAndJumps(benchmark::State& state) {
   state.counters["ns_per_command"] = seconds * 1e9 / static_cast<double>(state.iterations()) / kCommands;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
-
-  delete scenario;
-  g_Scenario = nullptr;
-  delete game;
-  g_GameMain = nullptr;
 }
 BENCHMARK(BM_StepScriptVariablesAndJumps)->Unit(benchmark::kMillisecond);
 

@@ -3,65 +3,15 @@
 // "x_memcpy": its time over that of a memcpy of an 800x600 picture.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-
-#include "bench/memcpy_baseline.h"
-#include "graphics/dib.h"
+#include "bench/bench_fixture.h"
 #include "platform/time.h"
-#include "platform/window.h"
-#include "platform/window_hooks.h"
-#include "scenario/scenario.h"
-#include "shell/game_main.h"
-#include "shell/wndproc.h"
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 800 * 600 * 4;
-
-template <typename Body>
-void Measure(benchmark::State& state, Body body) {
-  const double memcpySeconds = velmora::bench::MemcpySeconds(kFrameBytes);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) body();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  velmora::bench::SetMemcpyRatio(state, "x_memcpy", memcpySeconds, seconds);
-}
-
-struct GameWindow {
-  GameWindow() {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::ResetWindowSystem();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = WndProc;
-    wc.lpszClassName = "bench";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, "bench", "bench", 0xCA0000, 0, 0, 806, 625, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~GameWindow() {
-    if (window) DestroyWindow(window);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    platform::ResetWindowSystem();
-  }
-  bool ok() const { return window && g_Scenario && cdib[CDIB_SCREEN]; }
-  HWND window = nullptr;
-};
-
-// An opaque surface of a pattern in place of the slot's.
-CDib* Pattern(int w, int h, std::uint32_t seed) {
-  CDib* d = new CDib;
-  d->Create(nullptr, w, h, 32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) d->SetPixel(x, y, 0xFF000000u | ((x * 7 + y * 13) * seed & 0xFFFFFF));
-  return d;
-}
-void Replace(CDib*& slot, CDib* d) {
-  delete slot;
-  slot = d;
-}
+using velmora::bench::GameWindow;
+using velmora::bench::MeasureFrame;
+using velmora::bench::Pattern;
+using velmora::bench::Replace;
 
 // Kind 6 after its first period: 600 line copies per paint.
 void BM_ShakeRasterPaint(benchmark::State& state) {
@@ -74,7 +24,7 @@ void BM_ShakeRasterPaint(benchmark::State& state) {
   s.shakeAmplitude = 8;
   s.shakePeriod = 1000;
   s.shakeStart = 0;
-  Measure(state, [&] {
+  MeasureFrame(state, [&] {
     InvalidateRect(game.window, nullptr, FALSE);
     SendMessageA(game.window, WM_PAINT, 0, 0);
   });
@@ -103,7 +53,7 @@ void BM_IconFrame(benchmark::State& state) {
     s.iconSubState[i] = 0;
   }
   s.AnimateIcons();  // every slot into its running phase
-  Measure(state, [&] {
+  MeasureFrame(state, [&] {
     clock.clock().Advance(16);
     s.AnimateIcons();
     benchmark::DoNotOptimize(cdib[CDIB_SCREEN]->GetBits());
@@ -126,7 +76,7 @@ void BM_DayCardFrame(benchmark::State& state) {
   Replace(cdib[2], Pattern(760, 46, 3));
   Replace(cdib[3], Pattern(760, 124, 5));
   CScenario& s = *g_Scenario;
-  Measure(state, [&] {
+  MeasureFrame(state, [&] {
     s.subState = static_cast<std::uint8_t>(phase);
     s.fxStart = 100000 - kHalf[phase];
     s.StepDayCard();

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "bench/memcpy_baseline.h"
+#include "bench/bench_fixture.h"
 #include "graphics/dib.h"
 #include "graphics/transition.h"
 #include "platform/time.h"
@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kFrameBytes = 800 * 600 * 4;
+using velmora::bench::kFrameBytes;
+using velmora::bench::Replace;
 
 CDib* Gradient(int seed) {
   CDib* d = new CDib;
@@ -26,11 +27,6 @@ CDib* Gradient(int seed) {
       *d->PixelAt(x, y) = static_cast<std::uint32_t>(((x + seed) & 0xFF) << 16 | ((y * 3 + seed) & 0xFF) << 8 |
                                                      ((x ^ y) & 0xFF));
   return d;
-}
-
-void Replace(CDib*& slot, CDib* d) {
-  delete slot;
-  slot = d;
 }
 
 void BM_TransitionModeFrame(benchmark::State& state) {
