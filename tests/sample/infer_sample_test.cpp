@@ -1,5 +1,6 @@
 // The sample game's deduction, played from the built game folder: a wrong
-// person is heard and asked again, the right one and the right item end it.
+// person is heard and asked again, the right one and the right item lead on
+// to the chapter's close.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,7 +87,7 @@ class SampleInference : public ::testing::Test {
   std::vector<std::string> lines_;
 };
 
-TEST_F(SampleInference, AWrongPersonIsAskedAgainAndTheRightAnswersEndTheGame) {
+TEST_F(SampleInference, AWrongPersonIsAskedAgainAndTheRightAnswersCloseTheChapter) {
   g_Scenario->LoadScript("infer01.s");
   g_GameMain->mode = MODE_SCRIPT;
   ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_INFER_INTRO; }));
@@ -105,7 +106,7 @@ TEST_F(SampleInference, AWrongPersonIsAskedAgainAndTheRightAnswersEndTheGame) {
   // the pendulum, second of the evidence
   Answer(200, 127 + 10);
   EXPECT_EQ(g_Scenario->inferPick[0], 11);
-  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_TITLE; }));
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_EYECATCH; }));
   EXPECT_TRUE(Saw("外れていた振り子。屋敷中の時計を止めたのは、振り子を外した手だ。"));
   EXPECT_FALSE(Saw("それでは、屋敷中の振り子は同じ一瞬に止まらない。"));
 }
