@@ -1,5 +1,5 @@
-// Choices and the choice screen, with the side quick menu and its skip/auto
-// indicator that the screens without a message window share.
+// Choices and the choice screen, with the side quick menu that the screens
+// without a message window share.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "scenario/message_util.h"
 #include "scenario/scenario.h"
+#include "scenario/side_menu.h"
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
@@ -34,14 +35,6 @@ constexpr int kFaceHover = 72;
 constexpr int kFaceNormal = 144;
 // The taken table holds four options for each of 100 blocks.
 constexpr int kTakenBlocks = 100;
-
-// The side panel: its area when open, the tab's place, the slide's width.
-constexpr int kPanelX = 720;
-constexpr int kPanelY = 459;
-constexpr int kPanelW = 80;
-constexpr int kPanelH = 141;
-constexpr int kTabX = 785;
-constexpr int kTabW = 15;
 
 constexpr RECT kWholeScreen{0, 0, 800, 600};
 
@@ -88,17 +81,6 @@ void TickSparkles() {
       SeedShape(i);
       g_SparkleAngle[i] = 0;
     }
-  }
-}
-
-void PlayDecideSound() {
-  message::DeleteSeSlot(0);
-  CSeChannel* se = new CSeChannel;
-  g_SeChannel[0] = se;
-  if (se->Open("se\\sys_010.ogg")) {
-    se->PostOpen();
-    se->SetMasterVolume(g_SystemData.seVolume);
-    se->Play(false);
   }
 }
 
@@ -263,21 +245,6 @@ void DrawHoveredBox(const CScenario& s, int i) {
   DrawBoxFrameAndText(s, i);
 }
 
-// The panel area restored from the clean choice screen.
-void RestorePanelArea() {
-  if (Screen() && cdib[5]) CopyDib(Screen(), kPanelX, kPanelY, cdib[5], kPanelX, kPanelY, kPanelW, kPanelH);
-}
-
-void DrawPanel(int x, int columns) {
-  if (Screen() && cdib[6]) BlendDib(Screen(), x, kPanelY, cdib[6], 0, 0, columns, kPanelH);
-}
-
-void CollapsePanel(CScenario& s) {
-  RestorePanelArea();
-  DrawPanel(kTabX, kTabW);
-  s.sideMenuState = 0;
-}
-
 }  // namespace
 
 bool CScenario::StepChoice() {
@@ -301,18 +268,9 @@ bool CScenario::StepChoice() {
       }
       for (int i = 0; i < count; ++i) DrawBox(*this, i, kFaceNormal, false);
       message::ReplaceWithCopy(cdib[5], screen);
-      delete cdib[6];
-      cdib[6] = new CDib;
-      cdib[6]->LoadFile(hwnd, "system\\map_win.bmp");
-      DrawPanel(kTabX, kTabW);
-      static constexpr RECT kPanelRects[8] = {{785, 459, 799, 599}, {740, 464, 779, 480}, {737, 489, 783, 504},
-                                              {737, 512, 782, 526}, {737, 534, 782, 549}, {740, 556, 792, 572},
-                                              {740, 578, 778, 595}, {0, 0, 0, 0}};
-      static constexpr std::int32_t kItemY[6] = {458, 482, 504, 528, 550, 570};
-      for (int i = 0; i < 8; ++i) sideMenuRect[i] = kPanelRects[i];
-      for (int i = 0; i < 6; ++i) sideMenuItemPos[i] = POINT{730, kItemY[i]};
-      sideMenuState = 0;
-      sideMenuHover = sideMenuHoverLast = 0;
+      side_menu::LoadPanel(*this);
+      side_menu::DrawTab(screen);
+      side_menu::Setup(*this);
       choiceHover = choiceHoverLast = 0;
       quickMenuHover = quickMenuLast = 0;
       g_SparkleTime = now;
@@ -407,13 +365,7 @@ void CScenario::StepChoiceInput(std::uint32_t now) {
   choiceHoverLast = choiceHover;
   sideMenuHoverLast = sideMenuHover;
   const int mx = mouse->x, my = mouse->y;
-  sideMenuHover = 0;
-  for (int i = 0; i < 7; ++i) {
-    if (!Inside(sideMenuRect[i], mx, my)) continue;
-    if (i == 0 && sideMenuState == 0) sideMenuHover = 1;
-    if (i > 0 && sideMenuState == 2) sideMenuHover = static_cast<std::uint8_t>(i + 1);
-    break;
-  }
+  side_menu::HitTest(*this, mx, my);
   const int count = choiceCount > 4 ? 4 : choiceCount;
   choiceHover = 0;
   for (int i = 0; i < count; ++i) {
@@ -472,143 +424,22 @@ void CScenario::StepChoiceInput(std::uint32_t now) {
   }
   if (mouse->lButton && choiceHover != 0) {
     mouse->lButton = 0;
-    if (!g_SystemData.seOff) PlayDecideSound();
+    if (!g_SystemData.seOff) side_menu::PlayClickSound();
     subState = 2;
     return;
   }
 
-  if (popupState != 0 && sideMenuHover > 1) sideMenuHover = 0;
-
-  if (sideMenuState == 2) {
-    if (mx >= 721 && mx <= 799 && my >= 460 && my <= 599) {
-      if (popupState == 3) {
-        DrawSkipAutoIndicator();
-        EndSkipAutoSide();
-      }
-    } else {
-      CollapsePanel(*this);
-    }
-  }
-
-  if (sideMenuHover != sideMenuHoverLast) {
-    if (sideMenuState == 2) {
-      RestorePanelArea();
-      DrawPanel(kPanelX, kPanelW);
-    }
-    if (sideMenuHover == 1) {
-      sideMenuState = 1;
-      stepStart = now;
-    } else if (sideMenuHover >= 2 && sideMenuState == 2 && g_WindowPDib && screen) {
-      const POINT& at = sideMenuItemPos[sideMenuHover - 2];
-      BlendDib(screen, at.x, at.y, g_WindowPDib, 68 * (sideMenuHover - 2), 0, 68, 30);
-    }
-  }
-
-  if (sideMenuState == 1) {
-    stepElapsed = now - stepStart;
-    const std::uint64_t shown = static_cast<std::uint64_t>(stepElapsed) * 76 / 300;
-    RestorePanelArea();
-    if (shown <= 65) {
-      DrawPanel(kTabX - static_cast<int>(shown), static_cast<int>(shown) + kTabW);
-    } else {
-      DrawPanel(kPanelX, kPanelW);
-      sideMenuState = 2;
-    }
-  }
-
-  if (mouse->lButton && sideMenuState == 2 && sideMenuHover >= 2 && sideMenuHover <= 7) {
-    const int item = sideMenuHover - 1;  // 1..6
-    if (item == 1 || item == 2) {
-      popupState = 3;
-      popupStart = now;
-      if (item == 1) skipMode = 1;
-      else autoMode = 1;
-      popupFrame = 0;
-      quickMenuItem = static_cast<std::uint8_t>(item);
-      mouse->lButton = 0;
-      quickMenuPhase = 1;
-      return;
-    }
-    static constexpr std::uint8_t kModes[4] = {MODE_SAVE, MODE_LOAD, MODE_CONFIG, MODE_EXIT_DIALOG};
-    message::StopMessageVoice();
-    message::DeleteSeSlot(1);
-    message::TakeSnapshot(screen);
-    if (g_GameMain) g_GameMain->returnMode = g_GameMain->mode;
+  side_menu::Gate(*this);
+  side_menu::CollapseOrIndicator(*this, mx, my);
+  side_menu::ChangeOfHover(*this, now);
+  side_menu::SlideOut(*this, now);
+  if (side_menu::StartIndicator(*this, now)) return;
+  // the snapshot is the screen as it is, the open panel with it, so the
+  // panel's state is kept for the way back
+  if (const std::uint8_t screenMode = side_menu::ClickedScreen(*this)) {
+    side_menu::OpenMenu(*this, screen);
     mouse->rButton = 0;
-    openedFromPlay = 1;
-    delete[] speakerName;
-    speakerName = nullptr;
-    PlayDecideSound();
-    SetGameMode(kModes[item - 3]);
+    side_menu::PlayClickSound();
+    SetGameMode(screenMode);
   }
-}
-
-// ---- The skip/auto indicator over the side panel --------------------------------
-
-namespace {
-
-void RestoreFromClean(int x, int y, int w, int h) {
-  if (Screen() && cdib[5]) CopyDib(Screen(), x, y, cdib[5], x, y, w, h);
-}
-
-void DrawPanelRows(int y, int rows) {
-  if (Screen() && cdib[6]) BlendDib(Screen(), kPanelX, kPanelY + y, cdib[6], 0, y, kPanelW, rows);
-}
-
-}  // namespace
-
-bool CScenario::DrawSkipAutoIndicator() {
-  if (popupState != 3) return true;
-  const std::uint32_t now = timeGetTime();
-  const bool step = now - popupStart > 33;
-  if (quickMenuItem == 1) {
-    if (step) {
-      popupFrame = static_cast<std::uint8_t>(popupFrame >= 39 ? 0 : popupFrame + 1);
-      popupStart = now;
-    }
-    if (popupFrame > 39) popupFrame = 0;
-    RestoreFromClean(715, 443, 98, 51);
-    DrawPanelRows(0, 35);
-    const int f = popupFrame;
-    // the x path has one value less than the others; its last frame has no icon
-    if (f < static_cast<int>(sizeof skipIconX / sizeof skipIconX[0]) && g_Blender && g_WindowPDib)
-      g_Blender->AddAlpha(Screen(), skipIconX[f] + 221, skipIconY[f] + 13, g_WindowPDib, 0, 30, 32, 32,
-                          skipIconLevel[f]);
-  } else if (quickMenuItem == 2) {
-    if (step) {
-      popupFrame = static_cast<std::uint8_t>(popupFrame >= 33 ? 0 : popupFrame + 1);
-      popupStart = now;
-    }
-    if (popupFrame > 33) popupFrame = 0;
-    RestoreFromClean(715, 467, 98, 60);
-    DrawPanelRows(8, 60);
-    const int f = popupFrame;
-    if (g_Blender && g_WindowPDib)
-      g_Blender->AddAlpha(Screen(), 717 + f, autoIconY[f], g_WindowPDib, 0, 30, 32, 32, autoIconLevel[f]);
-  }
-  return true;
-}
-
-bool CScenario::EndSkipAutoSide() {
-  CMouseState* mouse = g_MouseState;
-  if (!mouse) return true;
-  auto end = [&](std::uint8_t& modeSwitch) {
-    mouse->lButton = 0;
-    mouse->rButton = 0;
-    modeSwitch = 0;
-    quickMenuPhase = 0;
-    quickMenuItem = 0;
-    popupState = 0;
-  };
-  if (skipMode && (mouse->lButton || mouse->rButton)) {
-    end(skipMode);
-    RestoreFromClean(715, 443, 98, 51);
-    DrawPanelRows(0, 35);
-  }
-  if (autoMode && (mouse->lButton || mouse->rButton)) {
-    end(autoMode);
-    RestoreFromClean(715, 467, 98, 60);
-    DrawPanelRows(8, 60);
-  }
-  return true;
 }

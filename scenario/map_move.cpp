@@ -231,7 +231,8 @@ bool CScenario::StepMapMove() {
       }
       if (mouse->rButton && sideMenuState == 0) {
         message::CopyWhole(cdib[0], screen);
-        side_menu::PrepareMenu(*this, cdib[1]);
+        side_menu::OpenMenu(*this, cdib[1]);
+        side_menu::ForgetPanel(*this);
         ForgetHover(*this);
         SetGameMode(MODE_SYSTEM_MENU);
         mouse->rButton = 0;

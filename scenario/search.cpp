@@ -218,7 +218,8 @@ bool CScenario::StepSearch() {
         }
       }
       if (mouse->rButton) {
-        side_menu::PrepareMenu(*this, cdib[1]);
+        side_menu::OpenMenu(*this, cdib[1]);
+        side_menu::ForgetPanel(*this);
         SetGameMode(MODE_SYSTEM_MENU);
         mouse->rButton = 0;
         ShowArrow(hwnd);

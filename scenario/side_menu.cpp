@@ -1,7 +1,10 @@
-// The side quick menu's steps, shared by the map and the search screens.
+// The side quick menu's steps, shared by the map, search and choice screens,
+// and the skip and auto indicators it starts.
 #include "scenario/side_menu.h"
 
+#include "graphics/blender.h"
 #include "graphics/dib.h"
+#include "platform/time.h"
 #include "scenario/message_util.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
@@ -29,8 +32,16 @@ CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-void RestorePanelArea() {
-  if (Screen() && cdib[5]) CopyDib(Screen(), kPanelX, kPanelY, cdib[5], kPanelX, kPanelY, kPanelW, kPanelH);
+// A rectangle of the screen put back from the host's clean picture.
+void RestoreFromClean(int x, int y, int w, int h) {
+  if (Screen() && cdib[5]) CopyDib(Screen(), x, y, cdib[5], x, y, w, h);
+}
+
+void RestorePanelArea() { RestoreFromClean(kPanelX, kPanelY, kPanelW, kPanelH); }
+
+// Rows y to y + rows - 1 of the open panel.
+void DrawPanelRows(int y, int rows) {
+  if (Screen() && cdib[6]) BlendDib(Screen(), kPanelX, kPanelY + y, cdib[6], 0, y, kPanelW, rows);
 }
 
 void DrawPanel(int x, int columns) {
@@ -115,33 +126,46 @@ void SlideOut(CScenario& s, std::uint32_t now) {
   }
 }
 
-bool ItemClick(CScenario& s, std::uint32_t now, CDib* display) {
+bool StartIndicator(CScenario& s, std::uint32_t now) {
   CMouseState* mouse = g_MouseState;
-  if (!mouse || !mouse->lButton || s.sideMenuState != 2 || s.sideMenuHover < 2 || s.sideMenuHover > 7) return false;
-  const int item = s.sideMenuHover - 1;  // 1 skip ... 6 exit
-  if (item <= 2) {
-    s.popupState = 3;
-    s.popupStart = now;
-    (item == 1 ? s.skipMode : s.autoMode) = 1;
-    s.popupFrame = 0;
-    s.quickMenuItem = static_cast<std::uint8_t>(item);
-    mouse->lButton = 0;
-    s.quickMenuPhase = 1;
-    return true;
-  }
-  // the thumbnail of a save is taken from slot 0: the screen as it is now
-  if (cdib[0]) message::CopyWhole(cdib[0], Screen());
-  else message::ReplaceWithCopy(cdib[0], Screen());
-  PrepareMenu(s, display);
-  mouse->rButton = 0;
-  // both hosts take the left click too, or the screen would see it again
+  if (!mouse || !mouse->lButton || s.sideMenuState != 2 || (s.sideMenuHover != 2 && s.sideMenuHover != 3))
+    return false;
+  const int item = s.sideMenuHover - 1;  // 1 skip, 2 auto
+  s.popupState = 3;
+  s.popupStart = now;
+  (item == 1 ? s.skipMode : s.autoMode) = 1;
+  s.popupFrame = 0;
+  s.quickMenuItem = static_cast<std::uint8_t>(item);
   mouse->lButton = 0;
-  PlayClickSound();
-  s.SetGameMode(kScreenModes[item - 3]);
+  s.quickMenuPhase = 1;
   return true;
 }
 
-void PrepareMenu(CScenario& s, CDib* display) {
+std::uint8_t ClickedScreen(const CScenario& s) {
+  const CMouseState* mouse = g_MouseState;
+  if (!mouse || !mouse->lButton || s.sideMenuState != 2 || s.sideMenuHover < 4 || s.sideMenuHover > 7) return 0;
+  return kScreenModes[s.sideMenuHover - 4];
+}
+
+bool ItemClick(CScenario& s, std::uint32_t now, CDib* display) {
+  if (StartIndicator(s, now)) return true;
+  const std::uint8_t mode = ClickedScreen(s);
+  if (!mode) return false;
+  // the thumbnail of a save is taken from slot 0: the screen as it is now
+  if (cdib[0]) message::CopyWhole(cdib[0], Screen());
+  else message::ReplaceWithCopy(cdib[0], Screen());
+  OpenMenu(s, display);
+  // the snapshot the screen comes back to shows the collapsed tab
+  ForgetPanel(s);
+  g_MouseState->rButton = 0;
+  // both hosts take the left click too, or the screen would see it again
+  g_MouseState->lButton = 0;
+  PlayClickSound();
+  s.SetGameMode(mode);
+  return true;
+}
+
+void OpenMenu(CScenario& s, CDib* display) {
   message::StopMessageVoice();
   message::DeleteSeSlot(1);
   message::TakeSnapshot(display);
@@ -149,7 +173,9 @@ void PrepareMenu(CScenario& s, CDib* display) {
   s.openedFromPlay = 1;
   delete[] s.speakerName;
   s.speakerName = nullptr;
-  // the snapshot the screen comes back to shows the collapsed tab
+}
+
+void ForgetPanel(CScenario& s) {
   s.sideMenuState = 0;
   s.sideMenuHover = s.sideMenuHoverLast = 0;
 }
@@ -166,3 +192,61 @@ void PlayClickSound() {
 }
 
 }  // namespace side_menu
+
+// ---- The skip and auto indicators over the open panel ------------------------
+
+bool CScenario::DrawSkipAutoIndicator() {
+  if (popupState != 3) return true;
+  const std::uint32_t now = timeGetTime();
+  const bool step = now - popupStart > 33;
+  if (quickMenuItem == 1) {
+    if (step) {
+      popupFrame = static_cast<std::uint8_t>(popupFrame >= 39 ? 0 : popupFrame + 1);
+      popupStart = now;
+    }
+    if (popupFrame > 39) popupFrame = 0;
+    side_menu::RestoreFromClean(715, 443, 98, 51);
+    side_menu::DrawPanelRows(0, 35);
+    const int f = popupFrame;
+    // the x path has one value less than the others; its last frame has no icon
+    if (f < static_cast<int>(sizeof skipIconX / sizeof skipIconX[0]) && g_Blender && g_WindowPDib)
+      g_Blender->AddAlpha(side_menu::Screen(), skipIconX[f] + 221, skipIconY[f] + 13, g_WindowPDib, 0, 30, 32, 32,
+                          skipIconLevel[f]);
+  } else if (quickMenuItem == 2) {
+    if (step) {
+      popupFrame = static_cast<std::uint8_t>(popupFrame >= 33 ? 0 : popupFrame + 1);
+      popupStart = now;
+    }
+    if (popupFrame > 33) popupFrame = 0;
+    side_menu::RestoreFromClean(715, 467, 98, 60);
+    side_menu::DrawPanelRows(8, 60);
+    const int f = popupFrame;
+    if (g_Blender && g_WindowPDib)
+      g_Blender->AddAlpha(side_menu::Screen(), 717 + f, autoIconY[f], g_WindowPDib, 0, 30, 32, 32, autoIconLevel[f]);
+  }
+  return true;
+}
+
+bool CScenario::EndSkipAutoSide() {
+  CMouseState* mouse = g_MouseState;
+  if (!mouse) return true;
+  auto end = [&](std::uint8_t& modeSwitch) {
+    mouse->lButton = 0;
+    mouse->rButton = 0;
+    modeSwitch = 0;
+    quickMenuPhase = 0;
+    quickMenuItem = 0;
+    popupState = 0;
+  };
+  if (skipMode && (mouse->lButton || mouse->rButton)) {
+    end(skipMode);
+    side_menu::RestoreFromClean(715, 443, 98, 51);
+    side_menu::DrawPanelRows(0, 35);
+  }
+  if (autoMode && (mouse->lButton || mouse->rButton)) {
+    end(autoMode);
+    side_menu::RestoreFromClean(715, 467, 98, 60);
+    side_menu::DrawPanelRows(8, 60);
+  }
+  return true;
+}

@@ -1,10 +1,12 @@
-// The side quick menu of the screens without a message window (the map and the
-// search): a tab at the lower right that slides out a panel of six items (skip,
-// auto, save, load, configuration, exit). Each host runs the steps below inside
-// its own input state, in this order, interleaved with its own pointer logic:
-// hit test, gating, collapse or indicator, change of hover, slide-out, item
-// click. The host keeps the clean picture without the tab in work slot 5 and
-// "system\map_win.bmp" in slot 6; everything is drawn onto the back surface.
+// The side quick menu of the screens without a message window (the map, the
+// search and the choice): a tab at the lower right that slides out a panel of
+// six items (skip, auto, save, load, configuration, exit). Each host runs the
+// steps below inside its own input state, in this order, interleaved with its
+// own pointer logic: hit test, gating, collapse or indicator, change of hover,
+// slide-out, item click. The host keeps the clean picture without the tab in
+// work slot 5 and "system\map_win.bmp" in slot 6; everything is drawn onto the
+// back surface. The skip and auto indicators' own steps are
+// CScenario::DrawSkipAutoIndicator and CScenario::EndSkipAutoSide (here too).
 #pragma once
 
 #include <cstdint>
@@ -40,12 +42,19 @@ void SlideOut(CScenario& s, std::uint32_t now);
 // (display) becomes the snapshot the screen fades from and back to. True when
 // the click was taken (the host ends its frame).
 bool ItemClick(CScenario& s, std::uint32_t now, CDib* display);
+// The parts of a click for a host that opens the screens its own way: skip
+// or auto started by a left click on its item (true when it was), and the
+// mode of the screen item under a left click (0 for none).
+bool StartIndicator(CScenario& s, std::uint32_t now);
+std::uint8_t ClickedScreen(const CScenario& s);
 
 // What opening any menu screen from a host does first: the message voice and
 // the looping effect stop, the snapshot is taken of display, the host's mode
-// is kept to come back to, and the panel's state starts afresh, since the
-// snapshot shows the collapsed tab.
-void PrepareMenu(CScenario& s, CDib* display);
+// is kept to come back to, and the speaker's name is dropped.
+void OpenMenu(CScenario& s, CDib* display);
+// The panel collapsed and nothing pointed at: what a host whose snapshot
+// shows the collapsed tab starts afresh from when a menu screen opens.
+void ForgetPanel(CScenario& s);
 // The click sound "se\sys_010.ogg" once on a new effect channel 0.
 void PlayClickSound();
 
