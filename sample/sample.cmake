@@ -121,6 +121,14 @@ add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/se.dat
 list(APPEND sample_outputs ${music}/bgm14a.ogg ${music}/bgm01.ogg ${music}/bgm042.ogg ${SAMPLE_GAME_DIR}/se.dat)
 list(APPEND sample_outputs ${music}/bgm11b.ogg ${music}/bgm16.ogg)
 
+# The search screen's cursor, beside the program's folders.
+add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/cursor1.cur
+  COMMAND curwrite --sample ${SAMPLE_GAME_DIR}
+  DEPENDS curwrite
+  COMMENT "Making the sample game's search cursor"
+  VERBATIM)
+list(APPEND sample_outputs ${SAMPLE_GAME_DIR}/cursor1.cur)
+
 # The opening movie (tools/movies.cmake), played from the game folder itself.
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/pp_op.mpg
   COMMAND ${CMAKE_COMMAND} -E copy ${VELMORA_MOVIE_DIR}/pp_op.mpg ${SAMPLE_GAME_DIR}/pp_op.mpg

@@ -10,6 +10,7 @@
 #include "tools/lib/sample_art.h"
 #include "tools/lib/sample_art_cards.h"
 #include "tools/lib/sample_art_infer.h"
+#include "tools/lib/sample_art_map.h"
 #include "tools/lib/sample_art_menus.h"
 #include "tools/lib/sample_art_preview.h"
 #include "tools/lib/sample_art_replay.h"
@@ -101,6 +102,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteMenuArt(dir / "system");
   ok &= velmora::tools::WriteSavesArt(dir / "system");
   ok &= velmora::tools::WriteInferenceArt(dir / "system");
+  ok &= velmora::tools::WriteMapArt(dir);
   return ok;
 }
 
