@@ -137,7 +137,7 @@ TEST_F(SampleMapSearch, TheMapLeadsToTheStudyWhoseDeskHidesTheLetter) {
   EXPECT_STREQ(g_GameMain->layerName[1], "bg55u.bmp");
   // the letter ends the search, the clock having been seen
   ClickHotspot(540, 340, 3);
-  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_TITLE; }));
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_INFER_INTRO; }));
   EXPECT_TRUE(Saw("手紙だ。「九時十分に、振り子を」……書きかけのまま途切れている。"));
   EXPECT_TRUE(Saw("柱時計の振り子を外した者が、この手紙を書いた。"));
   EXPECT_FALSE(Saw("柱時計の方も見ておこう。"));

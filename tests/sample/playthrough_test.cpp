@@ -3,7 +3,9 @@
 // the logo, the title's New Game, the opening movie, the story with a save in
 // slot 1 taken in the study, the backlog and the configuration opened from the
 // window's quick menu, the first answer of the question, the notebook opened
-// from the quick menu, the deduction answered wrong once and then right, the
+// from the quick menu, the town map (the garden, then the clock house) and the
+// search of the study (the tall clock, the desk's close-up, the letter), the
+// deduction answered wrong once and then right, the
 // chapter's close, the trailers, the next morning and back to the title; then
 // the title's Load takes slot 1 back (scene, sprites, window, music and
 // variables as saved) and the question is answered the other way. The modes
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "graphics/dib.h"
+#include "investigation/map_tables.h"
 #include "investigation/notebook_screen.h"
 #include "platform/dsound.h"
 #include "platform/movie_window.h"
@@ -219,6 +222,27 @@ class SamplePlaythrough : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([] { return Mode() != MODE_INFER_ANSWER; }, 100));
   }
 
+  // The map's place of row 0's position k pointed at until its name settles,
+  // then clicked.
+  void ChoosePlace(int k) {
+    ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_MAP_MOVE && g_Scenario->subState == 2; }));
+    const RECT& r = g_MapPlaceRect[g_MapDestTable[0][k - 1]];
+    Hover((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([] { return g_Scenario->mapHoverPhase == 2; }, 40));
+    Press((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([] { return Mode() == MODE_SCRIPT; }, 200));
+  }
+  // A search hotspot pointed at for two frames (the icon follows the frame
+  // before), then clicked.
+  void Search(int x, int y) {
+    ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_SEARCH && g_Scenario->subState == 2; }));
+    Hover(x, y);
+    ASSERT_TRUE(Frame());
+    ASSERT_TRUE(Frame());
+    Press(x, y);
+    ASSERT_TRUE(Frame());
+  }
+
   // Slot 1 of the save or load screen picked and its question answered yes.
   void PickSlotOne() {
     const auto slots = [] {
@@ -333,6 +357,19 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
   Shot("notebook");
   LeaveToTheLine();
 
+  // ---- the town map and the search of the study ----------------------------
+  ChoosePlace(2);  // the garden: nobody there, back to the map
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_MAP_MOVE && g_Scenario->subState == 2; }));
+  Shot("map");
+  EXPECT_EQ(g_Scenario->mapVisited[1], 1);
+  ChoosePlace(1);  // the clock house
+  Search(615, 300);  // the tall clock
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_SEARCH && g_Scenario->subState == 2; }));
+  Shot("search");
+  Search(230, 400);  // the desk, and again for its close-up
+  Search(230, 400);
+  Search(540, 340);  // the letter
+
   // ---- the deduction: 桐生沙耶 (wrong), 早瀬修一, the pendulum ----------------
   Answer(150, 127 + 10);
   EXPECT_EQ(g_Scenario->inferPick[0], 2);
@@ -404,6 +441,8 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
                               MODE_TRANSITION, MODE_WINDOW_FADE_IN, MODE_WINDOW_FADE_OUT,  // the clock
                               MODE_TRANSITION, MODE_LAYER_WAIT, MODE_FADE_COLOR,  // the garden and its night mist
                               MODE_NOTEBOOK,                                      // what Makabe wrote down
+                              MODE_TRANSITION, MODE_MAP_MOVE, MODE_TRANSITION, MODE_MAP_MOVE,  // the garden
+                              MODE_TRANSITION, MODE_SEARCH,                       // the study searched
                               MODE_INFER_INTRO, MODE_INFER_ANSWER,                // the wrong person
                               MODE_INFER_INTRO, MODE_INFER_ANSWER,                // the right one
                               MODE_INFER_INTRO, MODE_INFER_ANSWER,                // the pendulum
