@@ -195,34 +195,47 @@ void PlayClickSound() {
 
 // ---- The skip and auto indicators over the open panel ------------------------
 
+namespace side_menu {
+namespace {
+
+// An indicator's last frame and the area it covers: the rows restored from
+// the clean picture (98 wide from x 715, past the screen's edge, clipped
+// there) and the rows of the panel drawn again over them.
+struct Indicator {
+  int lastFrame;
+  int y, rows;
+  int panelRow, panelRows;
+};
+constexpr Indicator kSkip{39, 443, 51, 0, 35};
+constexpr Indicator kAuto{33, 467, 60, 8, 60};
+
+void Erase(const Indicator& i) {
+  RestoreFromClean(715, i.y, 98, i.rows);
+  DrawPanelRows(i.panelRow, i.panelRows);
+}
+
+}  // namespace
+}  // namespace side_menu
+
 bool CScenario::DrawSkipAutoIndicator() {
-  if (popupState != 3) return true;
+  if (popupState != 3 || (quickMenuItem != 1 && quickMenuItem != 2)) return true;
+  const bool skip = quickMenuItem == 1;
+  const side_menu::Indicator& kind = skip ? side_menu::kSkip : side_menu::kAuto;
   const std::uint32_t now = timeGetTime();
-  const bool step = now - popupStart > 33;
-  if (quickMenuItem == 1) {
-    if (step) {
-      popupFrame = static_cast<std::uint8_t>(popupFrame >= 39 ? 0 : popupFrame + 1);
-      popupStart = now;
-    }
-    if (popupFrame > 39) popupFrame = 0;
-    side_menu::RestoreFromClean(715, 443, 98, 51);
-    side_menu::DrawPanelRows(0, 35);
-    const int f = popupFrame;
+  if (now - popupStart > 33) {
+    popupFrame = static_cast<std::uint8_t>(popupFrame >= kind.lastFrame ? 0 : popupFrame + 1);
+    popupStart = now;
+  }
+  if (popupFrame > kind.lastFrame) popupFrame = 0;
+  side_menu::Erase(kind);
+  const int f = popupFrame;
+  if (!g_Blender || !g_WindowPDib) return true;
+  if (!skip) {
+    g_Blender->AddAlpha(side_menu::Screen(), 717 + f, autoIconY[f], g_WindowPDib, 0, 30, 32, 32, autoIconLevel[f]);
+  } else if (f < static_cast<int>(sizeof skipIconX / sizeof skipIconX[0])) {
     // the x path has one value less than the others; its last frame has no icon
-    if (f < static_cast<int>(sizeof skipIconX / sizeof skipIconX[0]) && g_Blender && g_WindowPDib)
-      g_Blender->AddAlpha(side_menu::Screen(), skipIconX[f] + 221, skipIconY[f] + 13, g_WindowPDib, 0, 30, 32, 32,
-                          skipIconLevel[f]);
-  } else if (quickMenuItem == 2) {
-    if (step) {
-      popupFrame = static_cast<std::uint8_t>(popupFrame >= 33 ? 0 : popupFrame + 1);
-      popupStart = now;
-    }
-    if (popupFrame > 33) popupFrame = 0;
-    side_menu::RestoreFromClean(715, 467, 98, 60);
-    side_menu::DrawPanelRows(8, 60);
-    const int f = popupFrame;
-    if (g_Blender && g_WindowPDib)
-      g_Blender->AddAlpha(side_menu::Screen(), 717 + f, autoIconY[f], g_WindowPDib, 0, 30, 32, 32, autoIconLevel[f]);
+    g_Blender->AddAlpha(side_menu::Screen(), skipIconX[f] + 221, skipIconY[f] + 13, g_WindowPDib, 0, 30, 32, 32,
+                        skipIconLevel[f]);
   }
   return true;
 }
@@ -230,23 +243,18 @@ bool CScenario::DrawSkipAutoIndicator() {
 bool CScenario::EndSkipAutoSide() {
   CMouseState* mouse = g_MouseState;
   if (!mouse) return true;
-  auto end = [&](std::uint8_t& modeSwitch) {
+  // one click ends at most one of the two, skip first
+  auto end = [&](std::uint8_t& modeSwitch, const side_menu::Indicator& kind) {
+    if (!modeSwitch || !(mouse->lButton || mouse->rButton)) return;
     mouse->lButton = 0;
     mouse->rButton = 0;
     modeSwitch = 0;
     quickMenuPhase = 0;
     quickMenuItem = 0;
     popupState = 0;
+    side_menu::Erase(kind);
   };
-  if (skipMode && (mouse->lButton || mouse->rButton)) {
-    end(skipMode);
-    side_menu::RestoreFromClean(715, 443, 98, 51);
-    side_menu::DrawPanelRows(0, 35);
-  }
-  if (autoMode && (mouse->lButton || mouse->rButton)) {
-    end(autoMode);
-    side_menu::RestoreFromClean(715, 467, 98, 60);
-    side_menu::DrawPanelRows(8, 60);
-  }
+  end(skipMode, side_menu::kSkip);
+  end(autoMode, side_menu::kAuto);
   return true;
 }
