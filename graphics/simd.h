@@ -50,10 +50,14 @@ inline void SpreadWeights(__m128i k, __m128i& lo, __m128i& hi) {
 // 16-bit lanes for the low two and the high two pixels. Where the weights of a
 // channel add up to 256 at most the sum never passes 255 and the result is
 // the plain per-channel blend.
+//
+// Each byte is widened into the high half of its lane, so (x << 8) * w >> 16,
+// the high product, is (x * w) >> 8 without a shift; every weight here is
+// below 65536, so it is exact.
 inline __m128i WeighSum(__m128i s, __m128i d, __m128i wsLo, __m128i wsHi, __m128i wdLo, __m128i wdHi) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i sl = MulShift(_mm_unpacklo_epi8(s, z), wsLo), sh = MulShift(_mm_unpackhi_epi8(s, z), wsHi);
-  const __m128i dl = MulShift(_mm_unpacklo_epi8(d, z), wdLo), dh = MulShift(_mm_unpackhi_epi8(d, z), wdHi);
+  const __m128i sl = _mm_mulhi_epu16(_mm_unpacklo_epi8(z, s), wsLo), sh = _mm_mulhi_epu16(_mm_unpackhi_epi8(z, s), wsHi);
+  const __m128i dl = _mm_mulhi_epu16(_mm_unpacklo_epi8(z, d), wdLo), dh = _mm_mulhi_epu16(_mm_unpackhi_epi8(z, d), wdHi);
   return _mm_adds_epu8(_mm_packus_epi16(sl, sh), _mm_packus_epi16(dl, dh));
 }
 
@@ -96,12 +100,25 @@ VELMORA_AVX2 inline __m256i MulShift8(__m256i x, __m256i w) { return _mm256_srli
 VELMORA_AVX2 inline __m256i AlphaLanes8(__m256i x16) {
   return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x16, 0xFF), 0xFF);
 }
+// (x * w) >> 8 for bytes x widened into the high half of each lane (x << 8).
+VELMORA_AVX2 inline __m256i MulHigh8(__m256i xHigh, __m256i w) { return _mm256_mulhi_epu16(xHigh, w); }
 VELMORA_AVX2 inline __m256i WeighSum8(__m256i s, __m256i d, __m256i wsLo, __m256i wsHi, __m256i wdLo,
                                       __m256i wdHi) {
   const __m256i z = _mm256_setzero_si256();
-  const __m256i sl = MulShift8(_mm256_unpacklo_epi8(s, z), wsLo), sh = MulShift8(_mm256_unpackhi_epi8(s, z), wsHi);
-  const __m256i dl = MulShift8(_mm256_unpacklo_epi8(d, z), wdLo), dh = MulShift8(_mm256_unpackhi_epi8(d, z), wdHi);
+  const __m256i sl = MulHigh8(_mm256_unpacklo_epi8(z, s), wsLo), sh = MulHigh8(_mm256_unpackhi_epi8(z, s), wsHi);
+  const __m256i dl = MulHigh8(_mm256_unpacklo_epi8(z, d), wdLo), dh = MulHigh8(_mm256_unpackhi_epi8(z, d), wdHi);
   return _mm256_adds_epu8(_mm256_packus_epi16(sl, sh), _mm256_packus_epi16(dl, dh));
+}
+// Each pixel's fourth byte in the four 16-bit lanes of that pixel, for the low
+// two (lo) and the high two (hi) pixels of each 128-bit half: one byte shuffle
+// each in place of a widening and two word shuffles.
+VELMORA_AVX2 inline void AlphaLanesOf8(__m256i s, __m256i& lo, __m256i& hi) {
+  const __m256i pickLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                          3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i pickHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                          11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  lo = _mm256_shuffle_epi8(s, pickLo);
+  hi = _mm256_shuffle_epi8(s, pickHi);
 }
 VELMORA_AVX2 inline __m256i LerpByLanes8(__m256i a, __m256i b, __m256i k, __m256i keep) {
   const __m256i zero = _mm256_setzero_si256();

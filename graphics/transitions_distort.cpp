@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "graphics/simd.h"
 #include "graphics/transition_common.h"
 
@@ -43,6 +47,18 @@ class BandPool {
     return pool;
   }
   int Bands() const { return static_cast<int>(workers_.size()) + 1; }
+  // The processors this process may run on: a program held to fewer than the
+  // machine has (taskset, a container's share) gets no more workers than it
+  // can run at once, since more would only take turns on the same cores.
+  static int UsableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    const unsigned cpus = std::thread::hardware_concurrency();
+    return cpus == 0 ? 1 : static_cast<int>(cpus);
+  }
   void Run(const std::function<void(int)>& band) {
     if (workers_.empty()) {
       band(0);
@@ -71,8 +87,7 @@ class BandPool {
 
  private:
   BandPool() {
-    const unsigned cpus = std::thread::hardware_concurrency();
-    const int n = static_cast<int>(std::min(cpus == 0 ? 1u : cpus, 8u)) - 1;
+    const int n = std::min(UsableCpus(), 8) - 1;
     for (int i = 0; i < n; ++i) workers_.emplace_back([this, i] { Work(i + 1); });
   }
   void Work(int index) {

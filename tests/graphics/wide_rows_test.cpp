@@ -171,3 +171,59 @@ TEST(WideRows, StretchedBlitsTakeTheSteppedSourcePixels) {
   simd::g_UseAvx2 = true;
 #endif
 }
+
+namespace {
+
+// Every fourth byte against every colour byte, through the row loops of the
+// weighted kernels: a 256 x 256 source whose row y has alpha y and whose
+// colours run through all values along the row, over a destination whose
+// colours do too, for level weights and per-colour weights.
+void CheckEveryAlphaAndColour() {
+  auto src = MakePattern(256, 256, [](int x, int y) {
+    return static_cast<std::uint32_t>(y) << 24 | static_cast<std::uint32_t>((x * 97 + y) & 0xFF) << 16 |
+           static_cast<std::uint32_t>(255 - x) << 8 | static_cast<std::uint32_t>(x);
+  });
+  auto under = [](int x, int y) {
+    return static_cast<std::uint32_t>((x * 13 + y * 7) & 0xFF) << 16 | static_cast<std::uint32_t>(x) << 8 |
+           static_cast<std::uint32_t>((255 - x + y) & 0xFF) | static_cast<std::uint32_t>(x ^ y) << 24;
+  };
+  const std::uint32_t weights[][2] = {{LevelWeightDst(1), LevelWeightSrc(1)},     {LevelWeightDst(77), LevelWeightSrc(77)},
+                                      {LevelWeightDst(128), LevelWeightSrc(128)}, {LevelWeightDst(254), LevelWeightSrc(254)},
+                                      {LevelWeightDst(255), LevelWeightSrc(255)}, {0x00102030, 0x00C0B0A0}};
+  for (Build b : {Build::Plain, Build::Mmx}) {
+    ScopedCpuLevel cpu(LevelOf(b));
+    const bool mmx = b == Build::Mmx;
+    for (const auto& w : weights) {
+      auto blend = MakePattern(256, 256, under), alphaBlend = MakePattern(256, 256, under);
+      blend->BltBlend(src.get(), 0, 0, w[0], w[1]);
+      alphaBlend->BltAlphaBlend(src.get(), 0, 0, w[0], w[1]);
+      const AlphaWeightTables tables = g_AlphaWeightTables;
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+          const std::uint32_t s = src->GetPixel(x, y), d = under(x, y);
+          const std::uint32_t wantBlend = mmx ? pix::BlendMmx(s, d, w[0], w[1]) : pix::BlendPlain(s, d, w[0], w[1]);
+          const std::uint32_t wantAlpha = (mmx && (s >> 24) == 0) ? d : pix::AlphaBlend(s, d, tables);
+          ASSERT_EQ(blend->GetPixel(x, y), wantBlend) << NameOf(b) << " weights " << w[0] << " at " << x << "," << y;
+          ASSERT_EQ(alphaBlend->GetPixel(x, y), wantAlpha) << NameOf(b) << " weights " << w[0] << " at " << x << "," << y;
+        }
+    }
+    auto alpha = MakePattern(256, 256, under);
+    alpha->BltAlpha(src.get(), 0, 0);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const std::uint32_t s = src->GetPixel(x, y), d = under(x, y);
+        ASSERT_EQ(alpha->GetPixel(x, y), mmx ? pix::AlphaMmx(s, d) : pix::AlphaPlain(s, d)) << NameOf(b) << " at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
+
+TEST(WideRows, WeightedKernelsOverEveryAlphaAndColour) {
+  CheckEveryAlphaAndColour();
+#if VELMORA_SIMD_AVX2
+  simd::g_UseAvx2 = false;
+  CheckEveryAlphaAndColour();
+  simd::g_UseAvx2 = true;
+#endif
+}
