@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -22,17 +23,113 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drive_storage.h"
 #include "platform/handle.h"
 #include "platform/sjis.h"
 
 namespace {
 
-struct FileHandle : PlatformHandle {
-  explicit FileHandle(int f) : fd(f) {}
-  ~FileHandle() override {
-    if (fd >= 0) ::close(fd);
+using platform::Storage;
+
+// A file of the Linux file system, by its descriptor.
+class DiskStream final : public platform::FileStream {
+ public:
+  explicit DiskStream(int fd) : fd_(fd) {}
+  ~DiskStream() override { ::close(fd_); }
+  DiskStream(const DiskStream&) = delete;
+  DiskStream& operator=(const DiskStream&) = delete;
+
+  long long Read(void* buffer, std::size_t count) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, count);
+      if (n >= 0 || errno != EINTR) return n;
+    }
   }
-  int fd;
+  long long Write(const void* buffer, std::size_t count) override {
+    for (;;) {
+      const ssize_t n = ::write(fd_, buffer, count);
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  }
+  long long Seek(long long offset, int whence) override { return ::lseek(fd_, static_cast<off_t>(offset), whence); }
+  std::optional<unsigned long long> Size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return static_cast<unsigned long long>(st.st_size);
+  }
+  bool Sync() override { return ::fsync(fd_) == 0; }
+
+ private:
+  int fd_;
+};
+
+// The Linux file system itself.
+class DiskStorage final : public platform::DriveStorage {
+ public:
+  std::string CurrentDir() override {
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+  }
+  bool SetCurrentDir(const std::string& path) override { return ::chdir(path.c_str()) == 0; }
+  std::optional<platform::NodeInfo> Info(const std::string& path, bool link) override {
+    struct stat st;
+    if ((link ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) return std::nullopt;
+    return platform::NodeInfo{S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size)};
+  }
+  std::vector<std::string> List(const std::string& folder) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+  std::unique_ptr<platform::FileStream> Open(const std::string& path, bool reads, bool writes,
+                                             DWORD disposition) override {
+    int mode = O_CLOEXEC;
+    mode |= (reads && writes) ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+      case CREATE_NEW: mode |= O_CREAT | O_EXCL; break;
+      case CREATE_ALWAYS: mode |= O_CREAT | O_TRUNC; break;
+      case OPEN_EXISTING: break;
+      case OPEN_ALWAYS: mode |= O_CREAT; break;
+      case TRUNCATE_EXISTING: mode |= O_TRUNC; break;
+      default: return nullptr;
+    }
+    const int fd = ::open(path.c_str(), mode, 0666);
+    if (fd < 0) return nullptr;
+    auto stream = std::make_unique<DiskStream>(fd);
+    struct stat st;
+    // a folder is not a file to read (Windows refuses it the same way)
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    return stream;
+  }
+  std::FILE* OpenBuffered(const std::string& path, const char* mode) override {
+    return std::fopen(path.c_str(), mode);
+  }
+  bool MakeFolder(const std::string& path) override { return ::mkdir(path.c_str(), 0777) == 0; }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  void SyncFolder(const std::string& path) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+};
+
+std::atomic<platform::DriveStorage*> g_storage{nullptr};
+
+struct FileHandle : PlatformHandle {
+  explicit FileHandle(std::unique_ptr<platform::FileStream> s) : stream(std::move(s)) {}
+  std::unique_ptr<platform::FileStream> stream;
 };
 
 struct SearchHandle : PlatformHandle {};
@@ -82,15 +179,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 }
 
 std::vector<std::string> ListFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
-  }
-  ::closedir(dir);
+  std::vector<std::string> names = Storage().List(folder.empty() ? "/" : folder);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -145,8 +234,8 @@ bool SameUtf8IgnoringCase(std::string_view a, std::string_view b) {
 // UTF-8 form; else the name as given (a file about to be created). Two names that
 // differ only in case are both refused: neither is meant.
 std::string MatchComponent(const std::string& folder, const std::string& component) {
-  struct stat st;
-  if (::lstat((folder + "/" + component).c_str(), &st) == 0) return component;
+  platform::DriveStorage& storage = Storage();
+  if (storage.Info(folder + "/" + component, true)) return component;
   std::vector<std::string> names = ListFolder(folder);
   const std::string* found = nullptr;
   for (const std::string& name : names) {
@@ -157,7 +246,7 @@ std::string MatchComponent(const std::string& folder, const std::string& compone
   if (found) return *found;
   std::string utf8 = Utf8Name(component);
   if (utf8.empty()) return component;
-  if (::lstat((folder + "/" + utf8).c_str(), &st) == 0) return utf8;
+  if (storage.Info(folder + "/" + utf8, true)) return utf8;
   for (const std::string& name : names) {
     if (!SameUtf8IgnoringCase(name, utf8)) continue;
     if (found) return component;
@@ -198,8 +287,8 @@ std::string Resolve(const char* path) {
   } else {
     absolute = IsSeparator(p[0]);
   }
-  char cwd[PATH_MAX];
-  if (!::getcwd(cwd, sizeof cwd)) return {};
+  const std::string cwd = Storage().CurrentDir();
+  if (cwd.empty()) return {};
   std::string_view current = cwd;
   if (absolute) {
     // A path that starts with the current directory, as the game was shown it
@@ -262,11 +351,10 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 std::shared_ptr<FileHandle> AsFile(HANDLE handle) { return platform::FindHandle<FileHandle>(handle); }
 
 void FillFindData(const std::string& linuxPath, const std::string& name, WIN32_FIND_DATAA* data) {
-  struct stat st {};
-  ::stat(linuxPath.c_str(), &st);
+  const platform::NodeInfo info = Storage().Info(linuxPath, false).value_or(platform::NodeInfo{});
   std::memset(data, 0, sizeof *data);
-  data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-  auto size = static_cast<unsigned long long>(st.st_size);
+  data->dwFileAttributes = info.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  const unsigned long long size = info.size;
   data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
   data->nFileSizeLow = static_cast<DWORD>(size);
   std::string shown = GameName(name);
@@ -278,19 +366,27 @@ void FillFindData(const std::string& linuxPath, const std::string& name, WIN32_F
 
 namespace platform {
 
+DriveStorage& Storage() {
+  static DiskStorage disk;
+  DriveStorage* storage = g_storage.load(std::memory_order_acquire);
+  return storage ? *storage : disk;
+}
+
+DriveStorage* SetStorage(DriveStorage* storage) { return g_storage.exchange(storage, std::memory_order_acq_rel); }
+
 std::string ResolveDrivePath(const char* path) { return Resolve(path); }
 
 std::FILE* OpenFile(const char* path, const char* mode) {
   std::string linuxPath = Resolve(path);
   if (linuxPath.empty() || !mode) return nullptr;
-  return std::fopen(linuxPath.c_str(), mode);
+  return Storage().OpenBuffered(linuxPath, mode);
 }
 
 }  // namespace platform
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
-  char cwd[PATH_MAX];
-  if (!::getcwd(cwd, sizeof cwd)) return 0;
+  const std::string cwd = Storage().CurrentDir();
+  if (cwd.empty()) return 0;
   // '/' is never the second byte of a CP932 character, so every '/' is a separator
   std::string drive = "Z:" + GameCurrentDir(cwd);
   std::replace(drive.begin(), drive.end(), '/', '\\');
@@ -302,33 +398,17 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
 
 BOOL SetCurrentDirectoryA(const char* path) {
   std::string linuxPath = Resolve(path);
-  return !linuxPath.empty() && ::chdir(linuxPath.c_str()) == 0;
+  return !linuxPath.empty() && Storage().SetCurrentDir(linuxPath);
 }
 
 HANDLE CreateFileA(const char* path, DWORD access, DWORD /*share*/, void* /*security*/, DWORD disposition,
                    DWORD /*flags*/, HANDLE /*templ*/) {
   std::string linuxPath = Resolve(path);
   if (linuxPath.empty()) return INVALID_HANDLE_VALUE;
-  int mode = O_CLOEXEC;
-  bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
-  mode |= (reads && writes) ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
-  switch (disposition) {
-    case CREATE_NEW: mode |= O_CREAT | O_EXCL; break;
-    case CREATE_ALWAYS: mode |= O_CREAT | O_TRUNC; break;
-    case OPEN_EXISTING: break;
-    case OPEN_ALWAYS: mode |= O_CREAT; break;
-    case TRUNCATE_EXISTING: mode |= O_TRUNC; break;
-    default: return INVALID_HANDLE_VALUE;
-  }
-  int fd = ::open(linuxPath.c_str(), mode, 0666);
-  if (fd < 0) return INVALID_HANDLE_VALUE;
-  struct stat st;
-  // a folder is not a file to read (Windows refuses it the same way)
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return INVALID_HANDLE_VALUE;
-  }
-  return platform::AddHandle(std::make_shared<FileHandle>(fd));
+  std::unique_ptr<platform::FileStream> stream =
+      Storage().Open(linuxPath, (access & GENERIC_READ) != 0, (access & GENERIC_WRITE) != 0, disposition);
+  if (!stream) return INVALID_HANDLE_VALUE;
+  return platform::AddHandle(std::make_shared<FileHandle>(std::move(stream)));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* got, void* /*overlapped*/) {
@@ -337,9 +417,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* got, void* /*overla
   if (!f || (!buffer && count > 0)) return FALSE;
   DWORD done = 0;
   while (done < count) {
-    ssize_t n = ::read(f->fd, static_cast<char*>(buffer) + done, count - done);
+    const long long n = f->stream->Read(static_cast<char*>(buffer) + done, count - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
       if (got) *got = done;
       return FALSE;
     }
@@ -356,9 +435,8 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written, voi
   if (!f || (!buffer && count > 0)) return FALSE;
   DWORD done = 0;
   while (done < count) {
-    ssize_t n = ::write(f->fd, static_cast<const char*>(buffer) + done, count - done);
+    const long long n = f->stream->Write(static_cast<const char*>(buffer) + done, count - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
       if (written) *written = done;
       return FALSE;
     }
@@ -377,7 +455,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
                          : static_cast<long long>(distance);
   int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
   if (whence < 0) return INVALID_SET_FILE_POINTER;
-  off_t at = ::lseek(f->fd, static_cast<off_t>(offset), whence);
+  const long long at = f->stream->Seek(offset, whence);
   if (at < 0) return INVALID_SET_FILE_POINTER;
   if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<unsigned long long>(at) >> 32);
   return static_cast<DWORD>(at);
@@ -385,16 +463,15 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 
 DWORD GetFileSize(HANDLE file, DWORD* high) {
   const std::shared_ptr<FileHandle> f = AsFile(file);
-  struct stat st;
-  if (!f || ::fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
-  auto size = static_cast<unsigned long long>(st.st_size);
-  if (high) *high = static_cast<DWORD>(size >> 32);
-  return static_cast<DWORD>(size);
+  const std::optional<unsigned long long> size = f ? f->stream->Size() : std::nullopt;
+  if (!size) return INVALID_FILE_SIZE;
+  if (high) *high = static_cast<DWORD>(*size >> 32);
+  return static_cast<DWORD>(*size);
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
   const std::shared_ptr<FileHandle> f = AsFile(file);
-  return f && ::fsync(f->fd) == 0;
+  return f && f->stream->Sync();
 }
 
 BOOL CloseHandle(HANDLE handle) { return platform::RemoveHandle<PlatformHandle>(handle) ? TRUE : FALSE; }
@@ -414,8 +491,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   std::string last(cut == std::string_view::npos ? p : p.substr(cut + 1));
   if (last.find_first_of("*?") == std::string::npos) {
     std::string linuxPath = Resolve(pattern);
-    struct stat st;
-    if (linuxPath.empty() || last.empty() || ::stat(linuxPath.c_str(), &st) != 0) return INVALID_HANDLE_VALUE;
+    if (linuxPath.empty() || last.empty() || !Storage().Info(linuxPath, false)) return INVALID_HANDLE_VALUE;
     FillFindData(linuxPath, linuxPath.substr(linuxPath.rfind('/') + 1), data);
     return platform::AddHandle(std::make_shared<SearchHandle>());
   }
@@ -434,34 +510,27 @@ BOOL FindClose(HANDLE find) { return platform::RemoveHandle<SearchHandle>(find) 
 
 BOOL CreateDirectoryA(const char* path, void* /*security*/) {
   std::string linuxPath = Resolve(path);
-  return !linuxPath.empty() && ::mkdir(linuxPath.c_str(), 0777) == 0;
+  return !linuxPath.empty() && Storage().MakeFolder(linuxPath);
 }
 
 DWORD GetFileAttributesA(const char* path) {
   std::string linuxPath = Resolve(path);
-  struct stat st;
-  if (linuxPath.empty() || ::stat(linuxPath.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
-  return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  const std::optional<platform::NodeInfo> info = linuxPath.empty() ? std::nullopt : Storage().Info(linuxPath, false);
+  if (!info) return INVALID_FILE_ATTRIBUTES;
+  return info->folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
   std::string source = Resolve(from), target = Resolve(to);
   if (source.empty() || target.empty()) return FALSE;
-  struct stat st;
-  if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::lstat(target.c_str(), &st) == 0) return FALSE;
-  if (::rename(source.c_str(), target.c_str()) != 0) return FALSE;
-  if (flags & MOVEFILE_WRITE_THROUGH) {
-    std::string folder = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
+  platform::DriveStorage& storage = Storage();
+  if (!(flags & MOVEFILE_REPLACE_EXISTING) && storage.Info(target, true)) return FALSE;
+  if (!storage.Rename(source, target)) return FALSE;
+  if (flags & MOVEFILE_WRITE_THROUGH) storage.SyncFolder(target.substr(0, std::max<std::size_t>(target.rfind('/'), 1)));
   return TRUE;
 }
 
 BOOL DeleteFileA(const char* path) {
   std::string linuxPath = Resolve(path);
-  return !linuxPath.empty() && ::unlink(linuxPath.c_str()) == 0;
+  return !linuxPath.empty() && Storage().Remove(linuxPath);
 }

@@ -4,6 +4,8 @@
 // Paths are Shift-JIS (CP932) bytes, Linux names normally UTF-8: names the game is
 // shown (GetCurrentDirectoryA, FindFirstFileA's cFileName) are in CP932 when the
 // UTF-8 name converts both ways without loss, else the bytes as they are on disk.
+// Tests may put a drive held in memory in the Linux file system's place
+// (platform/memory_drive.h); the game always works on the file system.
 #pragma once
 
 #include <cstdio>
