@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velmora needs; skips what is already there.
-#   deps.sh play   what building and playing the game needs
-#   deps.sh test   that, and what the tests need: clang with its sanitizer and
-#                  fuzzing runtime, GoogleTest, Google Benchmark, Xvfb
+#   deps.sh play [stamp]   what building and playing the game needs
+#   deps.sh test [stamp]   that, and what the tests need: clang with its sanitizer
+#                          and fuzzing runtime, GoogleTest, Google Benchmark, Xvfb
+# With a stamp file the check is skipped while the stamp is newer than the
+# package database and this script: nothing can have been removed since.
 set -euo pipefail
+status=/var/lib/dpkg/status
+stamp=${2:-}
+if [[ -n $stamp && -f $stamp && -f $status && $stamp -nt $status && $stamp -nt ${BASH_SOURCE[0]} ]]; then
+  exit 0
+fi
 play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libharfbuzz-dev libfontconfig-dev fonts-ipafont-mincho
@@ -19,17 +26,25 @@ test=(
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|test [stamp]" >&2; exit 2 ;;
 esac
-# one query for all of them: a second run that finds everything costs no more
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '$NF == "installed" {print $1}' || true)
+# one query for all of them, and no program started per package
+declare -A installed=()
+while read -r name state; do
+  if [[ $state == installed ]]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  grep -qx "$p" <<<"$installed" || missing+=("$p")
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+remember() { [[ -z $stamp ]] || { mkdir -p "$(dirname "$stamp")" && touch "$stamp"; }; }
+if [[ ${#missing[@]} -eq 0 ]]; then
+  remember
+  exit 0
+fi
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 echo "installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+remember

@@ -4,8 +4,8 @@
 # changed, then starts the game at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-"$root/tools/setup/deps.sh" play
 build="$root/build"
+"$root/tools/setup/deps.sh" play "$build/.deps-play"
 # configured once; a later build reconfigures by itself when a CMake file changed
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -GNinja -DCMAKE_BUILD_TYPE=Release \
