@@ -153,7 +153,15 @@ TEST(TimerTest, KillFromInsideTheCallbackStopsIt) {
   EXPECT_EQ(c.calls.load(), 1);
 }
 
+bool WaitFor(const std::atomic<bool>& flag) {
+  // long enough for a machine under any load; a flag that is set ends it at once
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return flag;
+}
+
 struct Slow {
+  std::atomic<bool> entered{false};  // stays set once a callback has begun
   std::atomic<bool> inside{false};
   std::atomic<bool> afterKill{false};
   std::atomic<bool> killed{false};
@@ -163,6 +171,7 @@ void SlowCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   auto* s = reinterpret_cast<Slow*>(user);
   if (s->killed) s->afterKill = true;
   s->inside = true;
+  s->entered = true;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (s->killed) s->afterKill = true;
   s->inside = false;
@@ -172,9 +181,9 @@ TEST(TimerTest, KillWaitsForARunningCallbackOnTheTimerThread) {
   Slow s;
   UINT id = timeSetEvent(1, 1, SlowCallback, reinterpret_cast<DWORD_PTR>(&s), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!s.inside && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  ASSERT_TRUE(s.inside.load()) << "the real clock drives the timer thread";
+  // `inside` may already be clear again here (between two calls of the
+  // periodic timer), so the wait is for the flag that stays set
+  ASSERT_TRUE(WaitFor(s.entered)) << "the real clock drives the timer thread";
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   s.killed = true;
   EXPECT_FALSE(s.inside.load()) << "kill returned while the callback ran";
@@ -195,12 +204,6 @@ void GatedCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   g->entered = true;
   while (!g->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   g->inside = false;
-}
-
-bool WaitFor(const std::atomic<bool>& flag) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return flag;
 }
 
 TEST(TimerTest, KillWaitsForItsCallbackWhileOtherThreadsRunOtherCallbacks) {
