@@ -115,6 +115,20 @@ class BandPool {
   bool stop_ = false;
 };
 
+// rows(from, to) over [first, last) split into one run of rows per band of
+// the pool, all drawn before it returns.
+template <typename Rows>
+void RunInBands(int first, int last, Rows rows) {
+  BandPool& pool = BandPool::Instance();
+  const int runs = std::max(1, std::min(pool.Bands(), last - first));
+  const int per = (last - first + runs - 1) / runs;
+  const std::function<void(int)> band = [&](int index) {
+    const int from = first + index * per, to = std::min(last, from + per);
+    if (from < to) rows(from, to);
+  };
+  pool.Run(band);
+}
+
 // One row of the turn: src[j] is the pixel of s that area column j comes from,
 // or out[j] itself when that point lies outside s. Int is the width of the
 // products cos x offset; the caller picks 32 bits only when none can overflow.
@@ -598,63 +612,71 @@ int TransRipple(CDib* dst, CDib* to, CDib* from, int x, int y, int, int, int w, 
   };
   // the source point is kept inside the picture it is read from
   const int maxX = std::min(792, s.width - 1), maxY = std::min(592, s.height - 1);
-  // per row: the displaced pixels of `to` and twice the vertical displacement
-  static std::vector<std::uint32_t> moved;
-  static std::vector<std::int16_t> lift;
-  moved.resize(800);
-  lift.resize(800);
 #if VELMORA_SIMD_AVX2
   const bool wide = simd::HasAvx2() && maxX >= 0 && maxY >= 0 &&
                     std::int64_t{s.width} * s.height < (std::int64_t{1} << 30);
 #endif
-  for (int j = c.i0; j < c.i1; ++j) {
-    const int dy = j - 300;
-    std::uint32_t* out = d.Row(j);
-    const std::uint32_t* old = f.Row(j);
-    const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
-    int k0 = c.j0;
+  // rows [from, to): each row reads only `to` (at its displaced points) and
+  // its own row of the old picture, and writes only itself
+  const auto rows = [&](int from, int to) {
+    // per row: the displaced pixels of `to` and twice the vertical displacement
+    std::vector<std::uint32_t> moved(800);
+    std::vector<std::int16_t> lift(800);
+    for (int j = from; j < to; ++j) {
+      const int dy = j - 300;
+      std::uint32_t* out = d.Row(j);
+      const std::uint32_t* old = f.Row(j);
+      const std::uint16_t* radius = &radii[static_cast<std::size_t>(j) * 800];
+      int k0 = c.j0;
 #if VELMORA_SIMD_AVX2
-    if (wide) k0 = RippleRowAvx2(radius, amount, j, k0, c.j1, maxX, maxY, s, moved.data(), lift.data());
+      if (wide) k0 = RippleRowAvx2(radius, amount, j, k0, c.j1, maxX, maxY, s, moved.data(), lift.data());
 #endif
-    for (int k = k0; k < c.j1; ++k) {
-      const int l0 = radius[k];
-      const int m = amount[l0];
-      const std::uint64_t mg = magic[std::min(l0, 512)];
-      // (dy * m) / l and (dx * m) / l truncated toward zero
-      const int oy = quotient(dy * m, mg), ox = quotient((k - 400) * m, mg);
-      const int px = std::clamp(k + ox, 0, maxX), py = std::clamp(j + oy, 0, maxY);
-      moved[k] = s.Row(py)[px];
-      lift[k] = static_cast<std::int16_t>(2 * oy);
-    }
-    int k = c.j0;
+      for (int k = k0; k < c.j1; ++k) {
+        const int l0 = radius[k];
+        const int m = amount[l0];
+        const std::uint64_t mg = magic[std::min(l0, 512)];
+        // (dy * m) / l and (dx * m) / l truncated toward zero
+        const int oy = quotient(dy * m, mg), ox = quotient((k - 400) * m, mg);
+        const int px = std::clamp(k + ox, 0, maxX), py = std::clamp(j + oy, 0, maxY);
+        moved[k] = s.Row(py)[px];
+        lift[k] = static_cast<std::int16_t>(2 * oy);
+      }
+      int k = c.j0;
 #if VELMORA_SIMD_SSE2
-    // four pixels at a time: each scaled channel is at most 255 * 255 and their
-    // sum at most 255, so 16-bit lanes hold every step; the signed pack clamps
-    // the lifted sum to 0-255 as the pixel-wise form does
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i kf = _mm_set1_epi16(static_cast<short>(256 - p)), kt = _mm_set1_epi16(static_cast<short>(p));
-    for (; k + 4 <= c.j1; k += 4) {
-      const __m128i ov = simd::Load4(old + k), nv = simd::Load4(&moved[k]), keep = simd::Load4(out + k);
-      const __m128i l4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lift[k]));
-      const __m128i l2 = _mm_unpacklo_epi16(l4, l4);
-      const __m128i lLo = _mm_unpacklo_epi32(l2, l2), lHi = _mm_unpackhi_epi32(l2, l2);
-      const __m128i lo = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpacklo_epi8(ov, zero), kf),
-                                                     simd::MulShift(_mm_unpacklo_epi8(nv, zero), kt)),
-                                       lLo);
-      const __m128i hi = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpackhi_epi8(ov, zero), kf),
-                                                     simd::MulShift(_mm_unpackhi_epi8(nv, zero), kt)),
-                                       lHi);
-      simd::Store4(out + k, simd::KeepFourthByte(_mm_packus_epi16(lo, hi), keep));
-    }
+      // four pixels at a time: each scaled channel is at most 255 * 255 and their
+      // sum at most 255, so 16-bit lanes hold every step; the signed pack clamps
+      // the lifted sum to 0-255 as the pixel-wise form does
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i kf = _mm_set1_epi16(static_cast<short>(256 - p)), kt = _mm_set1_epi16(static_cast<short>(p));
+      for (; k + 4 <= c.j1; k += 4) {
+        const __m128i ov = simd::Load4(old + k), nv = simd::Load4(&moved[k]), keep = simd::Load4(out + k);
+        const __m128i l4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&lift[k]));
+        const __m128i l2 = _mm_unpacklo_epi16(l4, l4);
+        const __m128i lLo = _mm_unpacklo_epi32(l2, l2), lHi = _mm_unpackhi_epi32(l2, l2);
+        const __m128i lo = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpacklo_epi8(ov, zero), kf),
+                                                       simd::MulShift(_mm_unpacklo_epi8(nv, zero), kt)),
+                                         lLo);
+        const __m128i hi = _mm_add_epi16(_mm_add_epi16(simd::MulShift(_mm_unpackhi_epi8(ov, zero), kf),
+                                                       simd::MulShift(_mm_unpackhi_epi8(nv, zero), kt)),
+                                         lHi);
+        simd::Store4(out + k, simd::KeepFourthByte(_mm_packus_epi16(lo, hi), keep));
+      }
 #endif
-    for (; k < c.j1; ++k) {
-      const std::uint32_t nv = moved[k], ov = old[k];
-      const int b = std::clamp(af[ov & 0xFF] + at[nv & 0xFF] + lift[k], 0, 255);
-      const int g = std::clamp(af[(ov >> 8) & 0xFF] + at[(nv >> 8) & 0xFF] + lift[k], 0, 255);
-      const int r = std::clamp(af[(ov >> 16) & 0xFF] + at[(nv >> 16) & 0xFF] + lift[k], 0, 255);
-      out[k] = (out[k] & 0xFF000000u) | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
-               static_cast<std::uint32_t>(b);
+      for (; k < c.j1; ++k) {
+        const std::uint32_t nv = moved[k], ov = old[k];
+        const int b = std::clamp(af[ov & 0xFF] + at[nv & 0xFF] + lift[k], 0, 255);
+        const int g = std::clamp(af[(ov >> 8) & 0xFF] + at[(nv >> 8) & 0xFF] + lift[k], 0, 255);
+        const int r = std::clamp(af[(ov >> 16) & 0xFF] + at[(nv >> 16) & 0xFF] + lift[k], 0, 255);
+        out[k] = (out[k] & 0xFF000000u) | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+                 static_cast<std::uint32_t>(b);
+      }
     }
+  };
+  if (d.pixels == s.pixels) {
+    // rippling a picture into itself: later rows read what earlier ones wrote
+    rows(c.i0, c.i1);
+    return 0;
   }
+  RunInBands(c.i0, c.i1, rows);
   return 0;
 }
