@@ -98,6 +98,56 @@ void AddAlphaRow(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
   }
 }
 
+// The multiply row at a level L of 1..255: each colour of d becomes
+// ((L * ((s * d) >> 8)) >> 8) + (((255 - L) * d) >> 8), its fourth byte kept.
+// Every product is at most 255 * 255, inside a 16-bit lane.
+#if VELMORA_SIMD_AVX2
+VELMORA_AVX2 int MultiplyRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
+  const __m256i z = _mm256_setzero_si256(), lv = _mm256_set1_epi16(static_cast<short>(L));
+  const __m256i iv = _mm256_set1_epi16(static_cast<short>(255 - L));
+  const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = simd::Load8(s + i), dv = simd::Load8(d + i);
+    const __m256i dLo = _mm256_unpacklo_epi8(dv, z), dHi = _mm256_unpackhi_epi8(dv, z);
+    const __m256i lo = _mm256_add_epi16(simd::MulShift8(simd::MulShift8(_mm256_unpacklo_epi8(sv, z), dLo), lv),
+                                        simd::MulShift8(dLo, iv));
+    const __m256i hi = _mm256_add_epi16(simd::MulShift8(simd::MulShift8(_mm256_unpackhi_epi8(sv, z), dHi), lv),
+                                        simd::MulShift8(dHi, iv));
+    simd::Store8(d + i, _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), dv, amask));
+  }
+  return i;
+}
+#endif
+
+void MultiplyRow(std::uint32_t* d, const std::uint32_t* s, int n, unsigned L) {
+  int i = 0;
+#if VELMORA_SIMD_SSE2
+  if (!kernel::WritesAhead(d, s, n)) {
+#if VELMORA_SIMD_AVX2
+    if (simd::HasAvx2()) i = MultiplyRowAvx2(d, s, n, L);
+#endif
+    const __m128i z = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(L));
+    const __m128i iv = _mm_set1_epi16(static_cast<short>(255 - L));
+    for (; i + 4 <= n; i += 4) {
+      const __m128i sv = simd::Load4(s + i), dv = simd::Load4(d + i);
+      const __m128i dLo = _mm_unpacklo_epi8(dv, z), dHi = _mm_unpackhi_epi8(dv, z);
+      const __m128i lo =
+          _mm_add_epi16(simd::MulShift(simd::MulShift(_mm_unpacklo_epi8(sv, z), dLo), lv), simd::MulShift(dLo, iv));
+      const __m128i hi =
+          _mm_add_epi16(simd::MulShift(simd::MulShift(_mm_unpackhi_epi8(sv, z), dHi), lv), simd::MulShift(dHi, iv));
+      simd::Store4(d + i, simd::KeepFourthByte(_mm_packus_epi16(lo, hi), dv));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    auto* dp = reinterpret_cast<Px*>(d + i);
+    const auto* sp = reinterpret_cast<const Px*>(s + i);
+    for (int c = 0; c < 3; ++c)
+      dp[c] = static_cast<Px>(((L * ((sp[c] * dp[c]) >> 8)) >> 8) + (((255 - L) * dp[c]) >> 8));
+  }
+}
+
 // The window-frame row: where a is not 0, over a destination whose three
 // colours are all non-zero (d * (256 - a) + s * a) >> 8 with fourth byte 255;
 // otherwise the source pixel (its colour and alpha) is copied.
@@ -337,9 +387,12 @@ bool CBlender::AddLevel2(CDib* dst, int x, int y, CDib* src1, CDib* src2, int sx
 }
 
 bool CBlender::Multiply(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {
-  return Simple(dst, x, y, src, sx, sy, w, h, level, true, [](Px* d, Px* s, unsigned L) {
-    for (int c = 0; c < 3; ++c) d[c] = static_cast<Px>(((L * ((s[c] * d[c]) >> 8)) >> 8) + (((255 - L) * d[c]) >> 8));
-  });
+  const unsigned L = U16(level);
+  if (L == 0) return false;
+  if (L > 255) return CopyDib(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h));
+  ForRows(dst, S16(x), S16(y), src, S16(sx), S16(sy), S16(w), S16(h),
+          [L](std::uint32_t* d, const std::uint32_t* s, int n) { MultiplyRow(d, s, n, L); });
+  return true;
 }
 
 bool CBlender::MultiplyAlpha(CDib* dst, int x, int y, CDib* src, int sx, int sy, int w, int h, int level) {

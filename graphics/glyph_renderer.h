@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/font.h"
 #include "platform/types.h"
@@ -47,6 +49,19 @@ class CGlyphRenderer {
  private:
   // The DC and the font back to none (the DC's old font selected again first).
   void ReleaseFont();
+  // What the real outline wrote for one character of one font: its metrics and
+  // the bytes it put in the buffer. The face never changes while the program
+  // runs, so the same font, character and format always give the same bytes.
+  struct CachedOutline {
+    GLYPHMETRICS gm{};
+    std::vector<std::uint8_t> bits;
+  };
+  // The outline of ch into glyphBuf as `outline` gives it, from the cache when
+  // the real outline is in use; GDI_ERROR when it gave none.
+  DWORD Outline(unsigned code, UINT format, GLYPHMETRICS& gm);
+  static constexpr std::size_t kMaxCachedOutlines = 4096;
+  std::unordered_map<std::uint64_t, CachedOutline> outlines_;
+  int vertical_ = 0;
   enum class Blend { kOnce, kTwice, kGray4 };
   std::int16_t Draw(CDib* dst, int x, int y, const char* ch, std::uint32_t colour, Blend blend, bool clear,
                     bool vertical);

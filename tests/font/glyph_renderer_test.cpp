@@ -2,6 +2,7 @@
 // block in place of the font, and its font handling with the real face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -193,6 +194,87 @@ TEST_F(GlyphRendererFake, AFailedOutlineOrAnOversizedBoxDrawsNothingButStillAdva
   EXPECT_EQ(renderer.DrawGlyph(dib.get(), 0, 0, "A", 0xFFFFFF), 17);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) ASSERT_EQ(*dib->PixelAt(x, y), 0u);
+}
+
+// A 13x5 block holding every coverage level 0..64 once, over a background
+// that differs from pixel to pixel: every blend gives, byte for byte, the
+// pixel-by-pixel sums of its comment, however many pixels it takes at a time.
+struct WideGlyph {
+  static constexpr int kW = 13, kH = 5, kPitch = 16;
+  static DWORD Outline(HDC, UINT, UINT format, GLYPHMETRICS* gm, DWORD, void* buffer, const MAT2*) {
+    *gm = GLYPHMETRICS{kW, kH, POINT{0, 0}, 17, 0};
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    for (int r = 0; r < kH; ++r)
+      for (int c = 0; c < kPitch; ++c) {
+        // the padding holds non-zero bytes that must not be drawn
+        const int level = (r * kW + c * 7) % 65;
+        out[r * kPitch + c] = c >= kW ? 99 : static_cast<std::uint8_t>(format == GGO_GRAY4_BITMAP ? level % 17 : level);
+      }
+    return kPitch * kH;
+  }
+};
+
+TEST_F(GlyphRendererFake, EveryCoverageLevelOverEveryBackgroundByteAsThePixelSums) {
+  renderer.outline = &WideGlyph::Outline;
+  renderer.tm.tmAscent = 0;
+  auto background = [](int x, int y) { return static_cast<std::uint32_t>((x * 37 + y * 101) * 0x01030507u); };
+  struct Case {
+    const char* name;
+    DrawFn draw;
+    int passes;  // over all four bytes; 0: once over the colour bytes only
+    unsigned shift;
+  } cases[] = {{"Alpha", &CGlyphRenderer::DrawGlyphAlpha, 1, 2},
+               {"Glyph", &CGlyphRenderer::DrawGlyph, 2, 2},
+               {"Gray4", &CGlyphRenderer::DrawGlyphGray4, 0, 4}};
+  const std::uint32_t colour = 0x00C86432;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto dib = MakeSurface(20, 8, 0);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 20; ++x) *dib->PixelAt(x, y) = background(x, y);
+    (renderer.*c.draw)(dib.get(), 2, 1, "A", colour);
+    std::vector<std::uint8_t> cov(WideGlyph::kPitch * WideGlyph::kH);
+    GLYPHMETRICS gm;
+    WideGlyph::Outline(nullptr, 0, c.passes ? GGO_GRAY8_BITMAP : GGO_GRAY4_BITMAP, &gm, 0, cov.data(), nullptr);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 20; ++x) {
+        std::uint32_t want = background(x, y);
+        const int bx = x - 2, by = y - 1;
+        const unsigned v = bx >= 0 && bx < WideGlyph::kW && by >= 0 && by < WideGlyph::kH
+                               ? cov[by * WideGlyph::kPitch + bx] : 0;
+        if (v) {
+          const unsigned k = (256 - (v << c.shift)) & 0xFF;
+          auto* b = reinterpret_cast<std::uint8_t*>(&want);
+          const unsigned col[4] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, 255};
+          for (int pass = 0; pass < std::max(c.passes, 1); ++pass)
+            for (int i = 0; i < (c.passes ? 4 : 3); ++i)
+              b[i] = static_cast<std::uint8_t>((b[i] * k + col[i] * (255 - k)) >> 8);
+        }
+        ASSERT_EQ(*dib->PixelAt(x, y), want) << x << "," << y;
+      }
+  }
+}
+
+// The real face's glyphs are kept once drawn: a renderer that has drawn other
+// sizes and the same characters before draws them as a fresh one does.
+TEST(GlyphRendererFont, AKeptGlyphDrawsAsAFreshOne) {
+  const char* text[] = {"\x8e\x9a", "A", "\x82\xa0"};  // 字 A あ
+  auto draw = [&](CGlyphRenderer& r, int height, int vertical) {
+    r.SetFont(height, vertical);
+    auto dib = MakeSurface(80, 40, 0x11223344);
+    int x = 0;
+    for (const char* t : text) x += r.DrawGlyph(dib.get(), x, 0, t, 0x2F2F2F);
+    r.DrawGlyphGray4(dib.get(), 0, 20, "A", 0xFFFFFF);
+    r.DrawGlyphV(dib.get(), 20, 20, "\x81\x5b", 0xFFFFFF);  // ー
+    return std::vector<std::uint32_t>(dib->GetBits(), dib->GetBits() + 80 * 40);
+  };
+  CGlyphRenderer warm(nullptr);
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto [height, vertical] : {std::pair{18, 0}, std::pair{24, 0}, std::pair{18, 1}}) {
+      SCOPED_TRACE(::testing::Message() << pass << " " << height << " " << vertical);
+      CGlyphRenderer fresh(nullptr);
+      EXPECT_EQ(draw(warm, height, vertical), draw(fresh, height, vertical));
+    }
 }
 
 TEST(GlyphRendererFont, SetFontPicksFaceAndDirection) {

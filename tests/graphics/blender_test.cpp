@@ -241,8 +241,10 @@ TEST(Blender, WideRowsFollowThePixelRules) {
     auto base = MakePattern(37, 3, random);
     auto glow = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
     auto frame = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
+    auto product = MakePattern(37, 3, [&](int x, int y) { return base->GetPixel(x, y); });
     blender.AddAlpha(glow.get(), 0, 0, src.get(), 0, 0, 37, 3, level);
     blender.BlendAlpha(frame.get(), 0, 0, src.get(), 0, 0, 37, 3);
+    blender.Multiply(product.get(), 0, 0, src.get(), 0, 0, 37, 3, level);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 37; ++x) {
         const std::uint32_t s = src->GetPixel(x, y), d = base->GetPixel(x, y), a = s >> 24;
@@ -258,6 +260,11 @@ TEST(Blender, WideRowsFollowThePixelRules) {
             f = s;
           }
         }
+        // above 255 the source is copied
+        std::uint32_t m = level > 255 ? s : d & 0xFF000000;
+        for (int c = 0; c < 3 && level <= 255; ++c)
+          m |= (((level * ((ch(s, c) * ch(d, c)) >> 8)) >> 8) + (((255 - level) * ch(d, c)) >> 8)) << (8 * c);
+        ASSERT_EQ(product->GetPixel(x, y), m) << "Multiply level " << level << " at " << x << "," << y << " avx2 " << avx2;
         ASSERT_EQ(glow->GetPixel(x, y), g) << "AddAlpha level " << level << " at " << x << "," << y << " avx2 " << avx2;
         ASSERT_EQ(frame->GetPixel(x, y), f) << "BlendAlpha at " << x << "," << y << " avx2 " << avx2;
       }
