@@ -3,9 +3,12 @@
 // the script's tests of the picks.
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "platform/sjis.h"
+#include "screens/backlog_screen.h"
 #include "screens/save_record.h"
+#include "screens/system_menu.h"
 #include "sound/sound_channel.h"
 #include "tests/inference/inference_fixture.h"
 
@@ -326,6 +329,77 @@ TEST_F(AnswerPersonTest, RightClickAndWheelLeaveAndComeBackToTheSamePictureWithT
   for (int i = 0; i < 4 && mode() != MODE_SCRIPT; ++i) FrameAt(now_ += 400);
   EXPECT_EQ(mode(), MODE_SCRIPT);
   EXPECT_EQ(s().inferPick[0], 9);
+}
+
+// The menus themselves this time: each runs its fades on the clock, is left
+// by its own right click, and the answer screen goes on from the same picture
+// with its pick, to the decision.
+TEST_F(AnswerPersonTest, TheSystemMenuAndTheBacklogLeftByTheirOwnRightClickReturnToThePicking) {
+  Enter(Persons({{2, 1}, {9, 1}}), 2);
+  g_GameMain->historyCount = 2;
+  ClickPerson(1);
+  Frame();
+  ASSERT_EQ(s().inferPick[0], 9);
+  std::vector<std::uint32_t> before;
+  for (int y = 0; y < 600; y += 5)
+    for (int x = 0; x < 800; x += 5) before.push_back(Back(x, y));
+  auto same = [&] {
+    std::size_t i = 0;
+    for (int y = 0; y < 600; y += 5)
+      for (int x = 0; x < 800; x += 5)
+        if (Back(x, y) != before[i++]) return false;
+    return true;
+  };
+  auto rightClick = [&] {
+    Right(true);
+    Frame();
+    Right(false);
+  };
+  // frames 100 ms apart while the mode stays, at most ten seconds of them
+  auto runWhile = [&](auto keepGoing) {
+    for (int i = 0; i < 100 && keepGoing(); ++i) FrameAt(now_ += 100);
+  };
+  struct Case {
+    const char* name;
+    std::uint8_t mode;
+    std::function<void()> open;
+    std::function<bool()> takesInput;
+  } cases[] = {
+      {"system menu", MODE_SYSTEM_MENU, rightClick, [] { return g_SystemMenu && g_SystemMenu->state == 4; }},
+      {"backlog", MODE_BACKLOG,
+       [&] {
+         h_.Wheel(120);
+         h_.Pump();
+       },
+       [] { return g_BacklogScreen && g_BacklogScreen->state == 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_EQ(mode(), c.mode);
+    EXPECT_EQ(g_GameMain->returnMode, MODE_INFER_ANSWER);
+    runWhile([&] { return !c.takesInput(); });
+    ASSERT_TRUE(c.takesInput());
+    // off every item and entry, where a right click only leaves
+    Hover(795, 5);
+    rightClick();
+    runWhile([&] { return mode() == c.mode; });
+    ASSERT_EQ(mode(), MODE_INFER_ANSWER);
+    Frame();
+    Frame();
+    EXPECT_EQ(s().subState, 2);
+    EXPECT_TRUE(same());
+    EXPECT_EQ(s().inferPickCount, 1);
+    EXPECT_EQ(s().inferPick[0], 9);
+  }
+  // the picking goes on: the decide button, the flash and the fade, then the script's test of the pick
+  Frame();
+  Click(kDecideX, kDecideY);
+  ASSERT_EQ(s().subState, 3);
+  runWhile([&] { return mode() == MODE_INFER_ANSWER; });
+  ASSERT_EQ(mode(), MODE_SCRIPT);
+  RunWhileScript(10);
+  EXPECT_EQ(s().scriptVars[6], 9) << "the branch on the pick";
 }
 
 TEST_F(AnswerPersonTest, TheWheelWaitsUntilTheAnswerScreenIsBuilt) {
