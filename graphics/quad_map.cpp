@@ -74,10 +74,14 @@ void DrawSpan(const Walk& w, int y, const Side& l, const Side& r) {
     c = w.clip.left;
   }
   std::uint32_t* row = w.dst.pixels + static_cast<std::ptrdiff_t>(y) * w.dst.width;
+  // the source held in locals: the writes through row could otherwise be
+  // taken to change it, and it would be read again for every pixel
+  const std::uint32_t* const srcPixels = w.src.pixels;
+  const std::int64_t srcWidth = w.src.width, srcHeight = w.src.height;
   for (; c < end; ++c, u -= su, v -= sv) {
     const std::int64_t sx = u >> 20, sy = v >> 20;
-    if (sx < 0 || sy < 0 || sx >= w.src.width || sy >= w.src.height) continue;
-    const std::uint32_t p = w.src.pixels[sy * w.src.width + sx];
+    if (sx < 0 || sy < 0 || sx >= srcWidth || sy >= srcHeight) continue;
+    const std::uint32_t p = srcPixels[sy * srcWidth + sx];
     std::uint32_t& d = row[c];
     if constexpr (K == QuadWrite::Copy) {
       d = p;

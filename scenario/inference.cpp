@@ -145,6 +145,9 @@ void BlendLevel(CDib* dst, int x, int y, int slot, const Cell& c, int level) {
 }
 void CopyWholeSlot(CDib* dst, int slot) { CopyDib(dst, 0, 0, SlotDib(slot), 0, 0, 800, 600); }
 
+// Rows drawn at a time by the intro's slide: four surfaces' worth stays in the cache.
+constexpr int kIntroBand = 32;
+
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // Milliseconds since a start, and a phase value from them in 64 bits (a late
@@ -613,11 +616,17 @@ bool CScenario::StepInferIntro() {
       // fast at first, slowing down: 200 log10(1 + 9 sin a)
       const double sine = SinDeg(static_cast<int>(angle));
       const int d = std::min(200, static_cast<int>(200.0 * std::log10(1.0 + 9.0 * sine)));
-      CopyWholeSlot(screen, 0);
-      BlendDibLevel(screen, 0, 0, SlotDib(kShade), 0, 0, 800, 600, fadeLevel);
-      // a question without a list has no panel: nothing stale is drawn as one
-      if (group != InferGroup::kNone)
-        BlendDibLevel(screen, 200 - d, 0, SlotDib(kClean), 0, 0, 600 + d, 600, fadeLevel);
+      // The copy, the shade and the panel band by band, so that a band's three
+      // steps meet in the cache: each step goes pixel by pixel, so the picture
+      // is the one the whole-screen steps give.
+      for (int top = 0; top < 600; top += kIntroBand) {
+        const int rows = std::min(kIntroBand, 600 - top);
+        CopyDib(screen, 0, top, SlotDib(0), 0, top, 800, rows);
+        BlendDibLevel(screen, 0, top, SlotDib(kShade), 0, top, 800, rows, fadeLevel);
+        // a question without a list has no panel: nothing stale is drawn as one
+        if (group != InferGroup::kNone)
+          BlendDibLevel(screen, 200 - d, top, SlotDib(kClean), 0, top, 600 + d, rows, fadeLevel);
+      }
       DrawInferList(screen, static_cast<std::int16_t>(200 - d), fadeLevel);
       break;
     }
