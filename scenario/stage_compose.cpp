@@ -66,25 +66,67 @@ RECT QuadBounds(const POINT q[4]) {
   return b;
 }
 
+// Rows of the bounds taken at a time by a turned layer's bands.
+constexpr int kTurnBand = 16;
+constexpr int kMaxTurnBands = (600 + kTurnBand - 1) / kTurnBand;
+
+// The bounds' rows top..bottom narrowed to the quad's extent over them, or an
+// empty rectangle. The quad's corners in order around it are 0, 1, 3, 2; over
+// a band a convex quad reaches no further than its edges do. The edges are
+// taken a row further each way, and two pixels wider, than the walk that
+// draws the quad can stray from them.
+RECT QuadBand(const POINT q[4], const RECT& bounds, LONG top, LONG bottom) {
+  static constexpr int kRound[4] = {0, 1, 3, 2};
+  const double y0 = top - 1.0, y1 = bottom + 1.0;
+  double left = 1e9, right = -1e9;
+  for (int e = 0; e < 4; ++e) {
+    const POINT a = q[kRound[e]], b = q[kRound[(e + 1) % 4]];
+    const double lo = std::max<double>(std::min(a.y, b.y), y0), hi = std::min<double>(std::max(a.y, b.y), y1);
+    if (lo > hi) continue;
+    for (const double y : {lo, hi}) {
+      const double x = a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+      left = std::min(left, a.y == b.y ? std::min(a.x, b.x) : x);
+      right = std::max(right, a.y == b.y ? std::max(a.x, b.x) : x);
+    }
+  }
+  RECT band{bounds.left, top, bounds.left, bottom};
+  if (left > right) return band;
+  band.left = std::clamp<LONG>(static_cast<LONG>(std::floor(left)) - 2, bounds.left, bounds.right);
+  band.right = std::clamp<LONG>(static_cast<LONG>(std::ceil(right)) + 3, band.left, bounds.right);
+  return band;
+}
+
 // A turned 32-bit layer: mapped onto the clear canvas, then blended by its
 // alpha over the target. The canvas is all fill colour between uses, so only
 // the quad's bounds are cleared, before and after. Where the target's build
-// leaves the destination under a clear canvas pixel as it is, the blend is
-// limited to those bounds too (the plain build weighs even those pixels, so
-// there the whole canvas is blended).
+// leaves the destination under a clear canvas pixel as it is, only the quad's
+// part of the bounds is cleared and blended, band by band of rows (the plain
+// build weighs even those pixels, so there the whole canvas is blended).
 void DrawTurned32(CDib* target, CDib* picture, const POINT src[4], const POINT dst[4], int level) {
   if (!g_RotateDib) return;
   RECT bounds = QuadBounds(dst);
   const DWORD fill = g_RotateDib->GetFillColor();
-  g_RotateDib->Fill(fill, &bounds);
-  g_RotateDib->QuadBlt(picture, src, dst, nullptr, QUADMODE_SRCRECT);
   const bool keepsClear = (fill >> 24) == 0 && dynamic_cast<CPixelBufMmx*>(target->buffer.get()) != nullptr;
-  if (keepsClear)
-    target->BltAlphaBlend(g_RotateDib, bounds.left, bounds.top, DestWeight(level), SourceWeight(level), &bounds,
-                          nullptr, nullptr);
-  else
+  if (!keepsClear) {
+    g_RotateDib->Fill(fill, &bounds);
+    g_RotateDib->QuadBlt(picture, src, dst, nullptr, QUADMODE_SRCRECT);
     target->BltAlphaBlend(g_RotateDib, 0, 0, DestWeight(level), SourceWeight(level), nullptr, nullptr, nullptr);
-  g_RotateDib->Fill(fill, &bounds);
+    g_RotateDib->Fill(fill, &bounds);
+    return;
+  }
+  RECT bands[kMaxTurnBands];
+  int count = 0;
+  for (LONG top = bounds.top; top < bounds.bottom && count < kMaxTurnBands; top += kTurnBand) {
+    const RECT band = QuadBand(dst, bounds, top, std::min<LONG>(top + kTurnBand, bounds.bottom));
+    if (band.right > band.left) bands[count++] = band;
+  }
+  for (int i = 0; i < count; ++i) g_RotateDib->Fill(fill, &bands[i]);
+  g_RotateDib->QuadBlt(picture, src, dst, nullptr, QUADMODE_SRCRECT);
+  for (int i = 0; i < count; ++i) {
+    target->BltAlphaBlend(g_RotateDib, bands[i].left, bands[i].top, DestWeight(level), SourceWeight(level), &bands[i],
+                          nullptr, nullptr);
+    g_RotateDib->Fill(fill, &bands[i]);
+  }
 }
 
 }  // namespace

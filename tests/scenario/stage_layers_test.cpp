@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #include <cstring>
 #include <string>
 
 #include "graphics/dib.h"
+#include "graphics/quad_map.h"
 #include "graphics/transition.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
@@ -484,6 +486,52 @@ TEST_F(StageLayers, LayerWaitRestoresTheWholeBaseUnderATurnedLayerButAPairThatSu
   EXPECT_EQ(Screen(300, 220), kBase);
   // the corner (-20, -20) about (200, 200) at 30 degrees lies at (193, 173); at 60 the layer has left it
   EXPECT_EQ(Screen(194, 176), 0xC76331u);  // the turned picture at source weight 255
+}
+
+// A large turned 32-bit layer with clear and see-through pixels, at angles
+// whose edges run every way and partly off the screen: the screen is, pixel
+// for pixel, the picture mapped onto a clear canvas and that whole canvas
+// blended over it, and the canvas is left clear.
+TEST_F(StageLayers, ATurnedLayerIsTheWholeClearCanvasBlendedAndLeavesItClear) {
+  ASSERT_NE(g_RotateDib, nullptr);
+  CDib* picture = Give(2, 300, 200, 0, 32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      *picture->PixelAt(x, y) = static_cast<std::uint32_t>((x * 7 + y * 13) % 4 == 0 ? 0 : 0x40 + (x + y) % 0xC0) << 24 |
+                                static_cast<std::uint32_t>(0x10203 + x * 0x10101 + y * 0x30105) % 0xFFFFFF;
+  struct Case {
+    int angle, x, y;
+  } cases[] = {{30, 400, 300}, {75, 400, 300}, {200, 120, 80}, {330, 760, 560}, {90, 400, 300}, {1, 10, 590}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.angle << " at " << c.x << "," << c.y);
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) *cdib[CDIB_SCREEN]->PixelAt(x, y) = 0xFF000000u | static_cast<std::uint32_t>(x * 5 + y * 0x300);
+    CDib expected;
+    expected.Create(nullptr, 800, 600, 32);
+    CopyDib(&expected, 0, 0, cdib[CDIB_SCREEN], 0, 0, 800, 600);
+    StageLayer& l = Rest(2, c.x, c.y, 300, 200, 200);
+    l.angleFrom = l.angle = c.angle;
+    ASSERT_TRUE(s().DrawLayer(2));
+
+    // the layer turned about its centre, (x, y) where the centre lands
+    const POINT src[4] = {{0, 0}, {300, 0}, {0, 200}, {300, 200}};
+    POINT dst[4];
+    const double co = std::cos(c.angle * 3.14159265358979323846 / 180), si = std::sin(c.angle * 3.14159265358979323846 / 180);
+    for (int i = 0; i < 4; ++i) {
+      const double dx = src[i].x - 150, dy = src[i].y - 100;
+      dst[i] = POINT{static_cast<LONG>(std::trunc(dx * co - dy * si)) + c.x, static_cast<LONG>(std::trunc(dx * si + dy * co)) + c.y};
+    }
+    CDib canvas;
+    canvas.Create(nullptr, 800, 600, 32);
+    canvas.Fill(0, nullptr);
+    canvas.QuadBlt(picture, src, dst, nullptr, QUADMODE_SRCRECT);
+    expected.BltAlphaBlend(&canvas, 0, 0, 56 * 0x010101u, 200 * 0x010101u, nullptr, nullptr, nullptr);
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        ASSERT_EQ(cdib[CDIB_SCREEN]->GetPixel(x, y), expected.GetPixel(x, y)) << x << "," << y;
+        ASSERT_EQ(g_RotateDib->GetPixel(x, y), 0u) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(StageLayers, AShownWindowPaintsTheBaseOverTheLayersUntilTheyAreBaked) {
