@@ -160,6 +160,10 @@ void RaiseNative(WindowRecord& w) {
   if (w.native) SDL_RaiseWindow(w.native->window.get());
 }
 
+void RetitleNative(WindowRecord& w) {
+  if (w.native) SDL_SetWindowTitle(w.native->window.get(), Cp932ToUtf8(w.title).c_str());
+}
+
 void WarpNativePointer(WindowRecord& w, int clientX, int clientY) {
   if (!w.native) return;
   SDL_Window* window = w.native->window.get();

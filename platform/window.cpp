@@ -290,6 +290,25 @@ BOOL SetForegroundWindow(HWND window) {
   return TRUE;
 }
 
+BOOL SetWindowTextA(HWND window, const char* text) {
+  WindowRecord* w = Find(window);
+  if (!w) return FALSE;
+  w->title = text ? text : "";
+  platform::RetitleNative(*w);
+  return TRUE;
+}
+
+int GetWindowTextA(HWND window, char* text, int size) {
+  if (!text || size <= 0) return 0;
+  text[0] = '\0';
+  WindowRecord* w = Find(window);
+  if (!w) return 0;
+  const int n = static_cast<int>(std::min<std::size_t>(w->title.size(), static_cast<std::size_t>(size - 1)));
+  std::memcpy(text, w->title.data(), static_cast<std::size_t>(n));
+  text[n] = '\0';
+  return n;
+}
+
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_CLOSE: DestroyWindow(window); return 0;

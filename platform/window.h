@@ -171,6 +171,11 @@ BOOL IsWindow(HWND window);
 // Null names match any class or title.
 HWND FindWindowA(const char* className, const char* title);
 BOOL SetForegroundWindow(HWND window);
+// Subset: the caption text of a top-level window (CP932 bytes); a child's is
+// kept but shown nowhere. GetWindowTextA copies at most size - 1 bytes and a
+// terminator, and returns the bytes copied (0 for an unknown window).
+BOOL SetWindowTextA(HWND window, const char* text);
+int GetWindowTextA(HWND window, char* text, int size);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages.

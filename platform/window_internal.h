@@ -130,6 +130,8 @@ void ResizeNativePicture(WindowRecord& w);
 // Shows the framebuffer in the native window.
 void PresentNative(WindowRecord& w);
 void RaiseNative(WindowRecord& w);
+// The native window's caption follows the record's title.
+void RetitleNative(WindowRecord& w);
 // Puts the native pointer on a client point, if the window has the input focus.
 void WarpNativePointer(WindowRecord& w, int clientX, int clientY);
 void* NativeHandle(const WindowRecord& w);  // the SDL_Window, for message boxes

@@ -51,7 +51,14 @@ bool Harness::Start() {
   return started_;
 }
 
-HWND Harness::window() const { return FindWindowA(kWindowClassName, kWindowTitle); }
+// by its class alone: a scene may retitle the window
+HWND Harness::window() const { return FindWindowA(kWindowClassName, nullptr); }
+
+std::string Harness::WindowTitle() const {
+  char text[256];
+  GetWindowTextA(window(), text, sizeof text);
+  return text;
+}
 
 int Harness::RunFrames(int n) {
   int frames = 0;

@@ -34,6 +34,8 @@ class Harness {
   bool Start();
   bool running() const { return started_ && !quit_; }
   HWND window() const;
+  // The window's caption (CP932 bytes).
+  std::string WindowTitle() const;
   // Passes of the loop until n frames have run (messages in between are handled);
   // stops early at WM_QUIT. Returns the frames run.
   int RunFrames(int n);
