@@ -111,15 +111,21 @@ sample_sound(${sounds}/se_thud.ogg chime 0.6 22050 70)
 sample_sound(${music}/bgm042.ogg melody 24 22050
   "E4:2 G4:2 B4:4 A4:2 G4:2 E4:4 D4:2 E4:2 G4:2 B4:2 D5:4 E5:4 D5:2 B4:2 G4:4 A4:2 B4:2 E4:8")
 sample_sound(${sounds}/se054.ogg tone 11025 1 22050 90 0.2)
+# the ending: its first music plays as an effect (bgm047, in se.dat), the
+# second as music
+sample_sound(${sounds}/bgm047.ogg melody 40 22050
+  "A4:2 C5:2 E5:4 D5:2 C5:2 A4:4 G4:2 A4:2 C5:2 E5:2 G5:4 A5:8")
+sample_sound(${music}/bgm045.ogg melody 180 22050
+  "F4:2 A4:2 C5:4 A#4:2 A4:2 G4:4 F4:2 G4:2 A4:2 C5:2 F5:4 E5:2 C5:2 A4:8 -:2")
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/se.dat
   COMMAND packdat -f none ${SAMPLE_GAME_DIR}/se.dat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg
-    ${sounds}/se054.ogg ${sounds}/SE209.ogg
+    ${sounds}/se054.ogg ${sounds}/SE209.ogg ${sounds}/bgm047.ogg
   DEPENDS packdat ${sounds}/sys_010.ogg ${sounds}/se_bell.ogg ${sounds}/se_thud.ogg ${sounds}/se054.ogg
-    ${sounds}/SE209.ogg
+    ${sounds}/SE209.ogg ${sounds}/bgm047.ogg
   COMMENT "Packing the sample game's se.dat"
   VERBATIM)
 list(APPEND sample_outputs ${music}/bgm14a.ogg ${music}/bgm01.ogg ${music}/bgm042.ogg ${SAMPLE_GAME_DIR}/se.dat)
-list(APPEND sample_outputs ${music}/bgm11b.ogg ${music}/bgm16.ogg)
+list(APPEND sample_outputs ${music}/bgm11b.ogg ${music}/bgm16.ogg ${music}/bgm045.ogg)
 
 # The search screen's cursor, beside the program's folders.
 add_custom_command(OUTPUT ${SAMPLE_GAME_DIR}/cursor1.cur

@@ -9,6 +9,7 @@
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/sample_art.h"
 #include "tools/lib/sample_art_cards.h"
+#include "tools/lib/sample_art_ending.h"
 #include "tools/lib/sample_art_infer.h"
 #include "tools/lib/sample_art_map.h"
 #include "tools/lib/sample_art_menus.h"
@@ -103,6 +104,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteSavesArt(dir / "system");
   ok &= velmora::tools::WriteInferenceArt(dir / "system");
   ok &= velmora::tools::WriteMapArt(dir);
+  ok &= velmora::tools::WriteEndingArt(dir);
   return ok;
 }
 
