@@ -172,6 +172,10 @@ void WarpNativePointer(WindowRecord& w, int clientX, int clientY) {
   SDL_WarpMouseInWindow(window, p.x, p.y);
 }
 
+void CaptureNativeMouse(bool on) {
+  if (NativeReady()) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
 void* NativeHandle(const WindowRecord& w) { return w.native ? w.native->window.get() : nullptr; }
 
 WindowRecord* FromSdlId(Uint32 id) {

@@ -263,6 +263,7 @@ BOOL DestroyWindow(HWND window) {
   w->destroying = true;
   SendMessageA(window, WM_DESTROY, 0, 0);
   platform::DestroyChildWindows(window);
+  if (Sys().capture == window) ReleaseCapture();
   auto& q = Sys().queue;
   q.erase(std::remove_if(q.begin(), q.end(), [window](const platform::QueuedMessage& m) { return m.msg.hwnd == window; }),
           q.end());
@@ -485,6 +486,22 @@ BOOL SetCursorPos(int x, int y) {
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   *point = Sys().cursor;
+  return TRUE;
+}
+
+HWND SetCapture(HWND window) {
+  HWND previous = Sys().capture;
+  if (!Find(window)) return previous;
+  Sys().capture = window;
+  platform::CaptureNativeMouse(true);
+  return previous;
+}
+
+HWND GetCapture() { return Sys().capture; }
+
+BOOL ReleaseCapture() {
+  if (Sys().capture) platform::CaptureNativeMouse(false);
+  Sys().capture = nullptr;
   return TRUE;
 }
 

@@ -209,6 +209,13 @@ short GetKeyState(int virtualKey);
 // Moves the cursor to a point of the screen and delivers the resulting mouse move.
 BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(POINT* point);
+// Mouse capture. Subset: the window keeps getting mouse moves and button
+// messages while the cursor is outside it (the native pointer is captured);
+// it is released by ReleaseCapture or when the window is destroyed. No
+// WM_CAPTURECHANGED is sent.
+HWND SetCapture(HWND window);
+HWND GetCapture();
+BOOL ReleaseCapture();
 
 // Geometry. Screen coordinates are those of the emulated desktop.
 BOOL GetWindowRect(HWND window, RECT* rect);

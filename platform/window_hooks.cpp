@@ -90,6 +90,7 @@ void ResetWindowSystem() {
   s.quitCode = 0;
   std::memset(s.keys, 0, sizeof s.keys);
   s.cursor = POINT{0, 0};
+  s.capture = nullptr;
   ResetShownCursor();
   s.presents = 0;
   ResetDisplayMode();

@@ -88,6 +88,7 @@ struct WindowSystem {
   int quitCode = 0;
   std::uint8_t keys[256] = {};  // kKeyDown | kKeyToggled per virtual key
   POINT cursor{0, 0};
+  HWND capture = nullptr;  // the window holding the mouse capture
   int presents = 0;
   std::map<std::string, UINT> registeredMessages;
 };
@@ -134,6 +135,8 @@ void RaiseNative(WindowRecord& w);
 void RetitleNative(WindowRecord& w);
 // Puts the native pointer on a client point, if the window has the input focus.
 void WarpNativePointer(WindowRecord& w, int clientX, int clientY);
+// Native mouse capture on or off (events outside the native window still come).
+void CaptureNativeMouse(bool on);
 void* NativeHandle(const WindowRecord& w);  // the SDL_Window, for message boxes
 
 // sdl_input.cpp: native events become queued messages.
