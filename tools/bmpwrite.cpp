@@ -10,6 +10,7 @@
 #include "tools/lib/sample_art.h"
 #include "tools/lib/sample_art_cards.h"
 #include "tools/lib/sample_art_ending.h"
+#include "tools/lib/sample_art_extras.h"
 #include "tools/lib/sample_art_infer.h"
 #include "tools/lib/sample_art_map.h"
 #include "tools/lib/sample_art_menus.h"
@@ -105,6 +106,7 @@ bool Sample(const std::filesystem::path& dir) {
   ok &= velmora::tools::WriteInferenceArt(dir / "system");
   ok &= velmora::tools::WriteMapArt(dir);
   ok &= velmora::tools::WriteEndingArt(dir);
+  ok &= velmora::tools::WriteExtrasArt(dir);
   return ok;
 }
 
