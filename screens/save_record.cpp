@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "graphics/blender.h"
 #include "graphics/dib.h"
@@ -31,6 +32,93 @@ void Copy(T (&dst)[N], const T (&src)[N]) {
 template <std::size_t N>
 void CopyText(char (&dst)[N], const char (&src)[N]) {
   std::memcpy(dst, src, N);
+}
+
+// Copies one field between the record and the game: arrays of one type byte
+// for byte, single values by assignment.
+template <typename Dst, typename Src>
+void Mirror(Dst& dst, const Src& src) {
+  if constexpr (std::is_array_v<Dst>) {
+    static_assert(std::is_same_v<Dst, Src>, "a kept array has the same shape on both sides");
+    std::memcpy(dst, src, sizeof dst);
+  } else {
+    dst = src;
+  }
+}
+
+// The fields a saved game keeps as the game has them, in the record's order,
+// as call(recordField, gameField): BuildSaveRecord copies each into the
+// record and RestoreSaveRecord back, so the two directions keep one list.
+template <typename Record, typename Call>
+void ForEachKeptField(Record& r, CScenario& s, CGameMain& g, Call call) {
+  call(r.layerName, g.layerName);
+  call(r.spriteName, g.spriteName);
+  call(r.stageLayerName, g.stageLayerName);
+  call(r.stageLayerAttr, g.stageLayerAttr);
+  call(r.stageLayerWordA, g.stageLayerWordA);
+  call(r.stageLayerWordB, g.stageLayerWordB);
+  call(r.bgmName, g.bgmName);
+  call(r.scriptName, g.scriptName);
+  call(r.loopSeName, g.loopSeName);
+  call(r.spriteParam, g.spriteParam);
+  call(r.spriteX, g.spriteX);
+  call(r.scriptVars, s.scriptVars);
+  call(r.particleLevel, s.particleLevel);
+  call(r.dayNumber, s.dayNumber);
+  call(r.chapterNumber, s.chapterNumber);
+  call(r.indicatorOn, s.indicatorOn);
+  call(r.placeLabelOn, s.placeLabelOn);
+  call(r.placeLabel, s.placeLabel);
+  call(r.savedByte, s.savedByte);
+  call(r.particlesOn, s.particlesOn);
+  call(r.windowStyle, s.windowStyle);
+  call(r.penX, s.penX);
+  call(r.penY, s.penY);
+  call(r.textPage, s.textPage);
+  call(r.notePage, s.notePage);
+  call(r.namePlate, s.namePlate);
+  call(r.mapRow, s.mapRow);
+  call(r.mapFlag, s.mapFlag);
+  call(r.mapVisited, s.mapVisited);
+  call(r.searchScene, s.searchScene);
+  call(r.searchZoom, s.searchZoom);
+  call(r.searchCount, s.searchCount);
+  call(r.personNameStage, s.personNameStage);
+  call(r.personPhoto, s.personPhoto);
+  call(r.personJob, s.personJob);
+  call(r.personRelation, s.personRelation);
+  call(r.personTextStage, s.personTextStage);
+  call(r.personList, s.personList);
+  call(r.personCount, s.personCount);
+  call(r.personKnown, s.personKnown);
+  call(r.evidenceStage, s.evidenceStage);
+  call(r.evidenceList, s.evidenceList);
+  call(r.evidenceCount, s.evidenceCount);
+  call(r.evidenceAttrA, s.evidenceAttrA);
+  call(r.evidenceAttrB, s.evidenceAttrB);
+  call(r.evidenceAttrC, s.evidenceAttrC);
+  call(r.evidenceObtained, s.evidenceObtained);
+  call(r.diaryCount, s.diaryCount);
+  call(r.diaryA, s.diaryA);
+  call(r.diaryB, s.diaryB);
+  call(r.areaState, s.areaState);
+  call(r.noteState, s.noteState);
+  call(r.iconActive, s.iconActive);
+  call(r.iconType, s.iconType);
+  call(r.iconX, s.iconX);
+  call(r.iconY, s.iconY);
+  call(r.iconSrcX, s.iconW);
+  call(r.iconSrcY, s.iconH);
+  call(r.iconElapsed, s.iconElapsed);
+  call(r.iconAlpha, s.iconAlpha);
+  call(r.iconDuration, s.iconDuration);
+  call(r.portraitShown, s.portraitShown);
+  call(r.portraitAttrA, s.portraitAttrA);
+  call(r.portraitAttrB, s.portraitAttrB);
+  call(r.chartOn, s.chartOn);
+  call(r.chartValue, s.chartValue);
+  call(r.speakerStage, s.speakerStage);
+  call(r.inferQuestion, s.inferQuestion);
 }
 
 template <std::size_t N>
@@ -392,91 +480,24 @@ void BuildSaveRecord() {
   CScenario& s = *g_Scenario;
   CGameMain& g = *g_GameMain;
   SampleThumbnail(r, ThumbnailSource(s));
+  ForEachKeptField(r, s, g, [](auto& field, const auto& live) { Mirror(field, live); });
   r.scriptOffset = s.resumePc && s.scriptBase ? static_cast<std::int32_t>(s.resumePc - s.scriptBase) : 0;
   r.returnMode = g.returnMode;
-  Copy(r.layerName, g.layerName);
-  Copy(r.spriteName, g.spriteName);
-  Copy(r.stageLayerName, g.stageLayerName);
-  Copy(r.stageLayerAttr, g.stageLayerAttr);
-  Copy(r.stageLayerWordA, g.stageLayerWordA);
-  Copy(r.stageLayerWordB, g.stageLayerWordB);
-  CopyText(r.bgmName, g.bgmName);
-  CopyText(r.scriptName, g.scriptName);
-  CopyText(r.loopSeName, g.loopSeName);
-  Copy(r.spriteParam, g.spriteParam);
-  Copy(r.spriteX, g.spriteX);
   for (int i = 0; i < 15; ++i) r.spriteVisible[i] = g.spriteVisible[i];
   r.fillColor = s.fillColor;
   r.blendColor = s.blendColor;
   r.slotSnapshot = s.slotSnapshot;
   CopyText(r.lineText, s.lineText);
   CopyText(r.lineRaw, s.lineRaw);
-  Copy(r.scriptVars, s.scriptVars);
-  r.particleLevel = s.particleLevel;
-  r.dayNumber = s.dayNumber;
-  r.chapterNumber = s.chapterNumber;
-  r.indicatorOn = s.indicatorOn;
   r.screenFilter = s.screenFilter;
   r.historyCount = g.historyCount;
   r.textLine = static_cast<std::int32_t>(s.textLine) - 2;
   r.textColumn = s.textColumn;
-  r.placeLabelOn = s.placeLabelOn;
-  r.placeLabel = s.placeLabel;
-  r.savedByte = s.savedByte;
-  r.particlesOn = s.particlesOn;
-  r.windowStyle = s.windowStyle;
-  r.penX = s.penX;
-  r.penY = s.penY;
-  r.textPage = s.textPage;
-  r.notePage = s.notePage;
-  r.namePlate = s.namePlate;
-  r.mapRow = s.mapRow;
-  r.mapFlag = s.mapFlag;
-  Copy(r.mapVisited, s.mapVisited);
-  r.searchScene = s.searchScene;
-  r.searchZoom = s.searchZoom;
-  Copy(r.searchCount, s.searchCount);
-  Copy(r.personNameStage, s.personNameStage);
-  Copy(r.personPhoto, s.personPhoto);
   // personSpare: no command sets it, and the object keeps no such table: zero
-  Copy(r.personJob, s.personJob);
-  Copy(r.personRelation, s.personRelation);
-  Copy(r.personTextStage, s.personTextStage);
-  Copy(r.personList, s.personList);
-  r.personCount = s.personCount;
-  Copy(r.personKnown, s.personKnown);
-  Copy(r.evidenceStage, s.evidenceStage);
-  Copy(r.evidenceList, s.evidenceList);
-  r.evidenceCount = s.evidenceCount;
-  Copy(r.evidenceAttrA, s.evidenceAttrA);
-  Copy(r.evidenceAttrB, s.evidenceAttrB);
-  Copy(r.evidenceAttrC, s.evidenceAttrC);
-  Copy(r.evidenceObtained, s.evidenceObtained);
-  r.diaryCount = s.diaryCount;
-  Copy(r.diaryA, s.diaryA);
-  Copy(r.diaryB, s.diaryB);
-  Copy(r.areaState, s.areaState);
-  Copy(r.noteState, s.noteState);
-  Copy(r.iconActive, s.iconActive);
-  Copy(r.iconType, s.iconType);
-  Copy(r.iconX, s.iconX);
-  Copy(r.iconY, s.iconY);
-  Copy(r.iconSrcX, s.iconW);
-  Copy(r.iconSrcY, s.iconH);
   for (int i = 0; i < 5; ++i) {
     r.iconStart[i] = static_cast<std::int32_t>(s.iconStart[i]);
-    r.iconElapsed[i] = s.iconElapsed[i];
     r.iconSubState[i] = s.iconActive[i] ? 1 : s.iconSubState[i];
   }
-  Copy(r.iconAlpha, s.iconAlpha);
-  Copy(r.iconDuration, s.iconDuration);
-  Copy(r.portraitShown, s.portraitShown);
-  Copy(r.portraitAttrA, s.portraitAttrA);
-  Copy(r.portraitAttrB, s.portraitAttrB);
-  Copy(r.chartOn, s.chartOn);
-  Copy(r.chartValue, s.chartValue);
-  Copy(r.speakerStage, s.speakerStage);
-  r.inferQuestion = s.inferQuestion;
   r.particleState[0] = s.particleState.left;
   r.particleState[1] = s.particleState.top;
   r.particleState[2] = s.particleState.right;
@@ -536,80 +557,11 @@ void RestoreSaveRecord(HWND hwnd) {
   CGameMain& g = *g_GameMain;
 
   // 1. the scene state
-  Copy(s.iconActive, r.iconActive);
-  Copy(s.iconType, r.iconType);
-  Copy(s.iconX, r.iconX);
-  Copy(s.iconY, r.iconY);
-  Copy(s.iconW, r.iconSrcX);
-  Copy(s.iconH, r.iconSrcY);
-  for (int i = 0; i < 5; ++i) {
-    s.iconStart[i] = static_cast<std::uint32_t>(r.iconStart[i]);
-    s.iconElapsed[i] = r.iconElapsed[i];
-  }
+  ForEachKeptField(r, s, g, [](const auto& field, auto& live) { Mirror(live, field); });
+  for (int i = 0; i < 5; ++i) s.iconStart[i] = static_cast<std::uint32_t>(r.iconStart[i]);
   Copy(s.iconSubState, r.iconSubState);
-  Copy(s.iconAlpha, r.iconAlpha);
-  Copy(s.iconDuration, r.iconDuration);
-  s.dayNumber = r.dayNumber;
-  s.particleLevel = r.particleLevel;
-  s.savedByte = r.savedByte;
-  s.windowStyle = r.windowStyle;
-  s.indicatorOn = r.indicatorOn;
-  s.placeLabel = r.placeLabel;
-  Copy(s.speakerStage, r.speakerStage);
-  Copy(s.noteState, r.noteState);
-  s.inferQuestion = r.inferQuestion;
-  s.searchScene = r.searchScene;
-  s.searchZoom = r.searchZoom;
-  Copy(s.searchCount, r.searchCount);
-  s.chapterNumber = r.chapterNumber;
-  s.notePage = r.notePage;
-  Copy(s.personNameStage, r.personNameStage);
-  Copy(s.personPhoto, r.personPhoto);
-  Copy(s.personJob, r.personJob);
-  Copy(s.personRelation, r.personRelation);
-  Copy(s.personTextStage, r.personTextStage);
-  Copy(s.personList, r.personList);
-  s.personCount = r.personCount;
-  Copy(s.personKnown, r.personKnown);
-  Copy(s.evidenceStage, r.evidenceStage);
-  Copy(s.evidenceList, r.evidenceList);
-  s.evidenceCount = r.evidenceCount;
-  Copy(s.evidenceAttrA, r.evidenceAttrA);
-  Copy(s.evidenceAttrB, r.evidenceAttrB);
-  Copy(s.evidenceAttrC, r.evidenceAttrC);
-  Copy(s.evidenceObtained, r.evidenceObtained);
-  s.diaryCount = r.diaryCount;
-  Copy(s.diaryA, r.diaryA);
-  Copy(s.diaryB, r.diaryB);
-  Copy(s.areaState, r.areaState);
-  Copy(s.portraitShown, r.portraitShown);
-  Copy(s.portraitAttrA, r.portraitAttrA);
-  Copy(s.portraitAttrB, r.portraitAttrB);
-  Copy(s.chartOn, r.chartOn);
-  Copy(s.chartValue, r.chartValue);
-  s.placeLabelOn = r.placeLabelOn;
   s.particleState = RECT{r.particleState[0], r.particleState[1], r.particleState[2], r.particleState[3]};
-  s.particlesOn = r.particlesOn;
-  s.mapRow = r.mapRow;
-  s.mapFlag = r.mapFlag;
-  Copy(s.mapVisited, r.mapVisited);
-  s.namePlate = r.namePlate;
-  s.textPage = r.textPage;
-  s.penX = r.penX;
-  s.penY = r.penY;
-  Copy(s.scriptVars, r.scriptVars);
-  Copy(g.layerName, r.layerName);
-  Copy(g.spriteName, r.spriteName);
-  Copy(g.stageLayerName, r.stageLayerName);
-  CopyText(g.bgmName, r.bgmName);
-  CopyText(g.scriptName, r.scriptName);
-  CopyText(g.loopSeName, r.loopSeName);
-  Copy(g.spriteParam, r.spriteParam);
-  Copy(g.spriteX, r.spriteX);
   for (int i = 0; i < 15; ++i) g.spriteVisible[i] = static_cast<std::uint8_t>(r.spriteVisible[i] & 0xFF);
-  Copy(g.stageLayerAttr, r.stageLayerAttr);
-  Copy(g.stageLayerWordA, r.stageLayerWordA);
-  Copy(g.stageLayerWordB, r.stageLayerWordB);
 
   // 2. the script and the resume point (LoadScript resets particleState, as
   // a script start does)
