@@ -39,14 +39,7 @@ struct TimelineCase {
 
 class PreviewATimeline : public PreviewATest {
  protected:
-  void SetUp() override {
-    platform::SetManualMixing(true);
-    PreviewATest::SetUp();
-  }
-  void TearDown() override {
-    PreviewATest::TearDown();
-    platform::SetManualMixing(false);
-  }
+  ScopedManualMixing mixing_;
   // Runs a whole sequence; the events with their times after entry.
   Events Run(const TimelineCase& c) {
     Events events;
@@ -171,15 +164,10 @@ TEST_F(PreviewATimeline, TheStalledPlateEndsItsWaitForMusicAtOnce) {
 class PreviewAFrames : public PreviewATest {
  protected:
   void SetUp() override {
-    platform::SetManualMixing(true);
     PreviewATest::SetUp();
     WritePictures();
     WriteSounds();
     g_GameMain->mode = MODE_PREVIEW_A;
-  }
-  void TearDown() override {
-    PreviewATest::TearDown();
-    platform::SetManualMixing(false);
   }
   // Runs 1 s frames until the step begins, then one frame e ms into it.
   void RunInto(CPreviewScreenA& a, int phase, int step, DWORD e) {
@@ -189,15 +177,7 @@ class PreviewAFrames : public PreviewATest {
     now_ = a.stepStart + e;
     StepAt(a, now_);
   }
-  // The screen sampled every 4 pixels: the form the golden pictures keep.
-  static ::testing::AssertionResult ScreenMatches(const std::string& name) {
-    CDib sample;
-    sample.Create(nullptr, 200, 150, 32);
-    for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; ++x) sample.SetPixel(x, y, ScreenPixel(4 * x, 4 * y));
-    return MatchesGolden(sample, name);
-  }
-  DWORD now_ = T0;
+  ScopedManualMixing mixing_;
 };
 
 TEST_F(PreviewAFrames, ThePlateMidSlide) {
@@ -210,7 +190,7 @@ TEST_F(PreviewAFrames, ThePlateMidSlide) {
   EXPECT_EQ(ScreenPixel(160, 350), 0u);
   EXPECT_EQ(ScreenPixel(406, 469), Mix(kPieceB, 0, 127));
   EXPECT_EQ(ScreenPixel(407, 469), 0u);
-  EXPECT_TRUE(ScreenMatches("preview_a_plate"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_a_plate", 0));
   // C enters from x -75 under D: half-way it covers x 0..24 left of D
   RunInto(a, 4, 1, 500);
   EXPECT_EQ(ScreenPixel(0, 356), kPieceC);
@@ -237,7 +217,7 @@ TEST_F(PreviewAFrames, ABlockMidSpreadAndItsFlash) {
   EXPECT_EQ(ScreenPixel(561, 300), PhotoPixel(PhotoId(2, 1), 561 + 150, 300 - 75 + 225));
   EXPECT_EQ(ScreenPixel(0, 75), PhotoPixel(PhotoId(2, 1), 150, 225)) << "the pan is at (150, 225)";
   EXPECT_EQ(ScreenPixel(799, 524), PhotoPixel(PhotoId(2, 1), 949, 674));
-  EXPECT_TRUE(ScreenMatches("preview_a_block_spread"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_a_block_spread", 0));
 
   // the flash on the second photograph's window (0, 0), 90 ms into its 180
   RunInto(a, 5, 8, 90);
@@ -252,7 +232,7 @@ TEST_F(PreviewAFrames, ABlockMidSpreadAndItsFlash) {
   };
   for (auto [x, y] : {std::pair{0, 75}, {400, 300}, {799, 524}})
     EXPECT_EQ(ScreenPixel(x, y), flashed(PhotoPixel(PhotoId(2, 2), x, y - 75), 127)) << x << "," << y;
-  EXPECT_TRUE(ScreenMatches("preview_a_block_flash"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_a_block_flash", 0));
 }
 
 TEST_F(PreviewAFrames, TheWhiteBurstAfterTheMusicStops) {
@@ -272,7 +252,7 @@ TEST_F(PreviewAFrames, TheWhiteBurstAfterTheMusicStops) {
     }
     EXPECT_EQ(ScreenPixel(x, y), expected) << x << "," << y;
   }
-  EXPECT_TRUE(ScreenMatches("preview_a_burst"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_a_burst", 0));
 }
 
 TEST_F(PreviewAFrames, TheClosingPictureAndItsVoice) {
@@ -298,17 +278,12 @@ TEST_F(PreviewAFrames, TheClosingPictureAndItsVoice) {
 class PreviewASkip : public PreviewATest {
  protected:
   void SetUp() override {
-    platform::SetManualMixing(true);
     PreviewATest::SetUp();
     WritePictures();
     WriteSounds();
     WriteSound("bgm/theme.ogg", 22050);
     StartScriptMusic("theme.ogg");
     now_ = timeGetTime();
-  }
-  void TearDown() override {
-    PreviewATest::TearDown();
-    platform::SetManualMixing(false);
   }
   // Frames through the mode machine 1 s apart until `until` holds.
   template <class F>
@@ -322,18 +297,7 @@ class PreviewASkip : public PreviewATest {
   }
   // The skip key in this frame: everything ends in it.
   void SkipFrame(int how) {
-    if (how == 0) g_MouseState->rButton = 1;
-    if (how == 1) {
-      h_.Key(VK_CONTROL, true);
-      h_.Pump();
-    }
-    if (how == 2) {
-      h_.Key(VK_ESCAPE, true);
-      h_.Pump();
-    }
-    now_ += 8;
-    h_.clock().Set(now_);
-    h_.RunFrames(1);
+    SkipInNextFrame(how);
     EXPECT_EQ(g_GameMain->mode, MODE_SCRIPT);
     EXPECT_EQ(g_PreviewScreenA, nullptr);
     EXPECT_EQ(g_MouseState->rButton, 0);
@@ -345,7 +309,7 @@ class PreviewASkip : public PreviewATest {
     EXPECT_EQ(g_BgmChannel, nullptr);
     EXPECT_EQ(g_VoiceChannel[0], nullptr);
   }
-  DWORD now_ = T0;
+  ScopedManualMixing mixing_;
 };
 
 TEST_F(PreviewASkip, InTheFirstFrame) {
@@ -368,11 +332,7 @@ TEST_F(PreviewASkip, BeforeAndAfterTheMusicStartAndMidVoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h_.Key(VK_CONTROL, false);
-    h_.Key(VK_ESCAPE, false);
-    h_.Pump();
-    StartScriptMusic("theme.ogg");
-    g_GameMain->mode = MODE_PREVIEW_A;
+    StartSkipCase(MODE_PREVIEW_A);
     FramesUntil([&] { return g_PreviewScreenA && g_PreviewScreenA->phase == c.phase && g_PreviewScreenA->step == c.step; });
     ASSERT_NE(cdib[2], nullptr);
     CDib* slot0 = cdib[0];
@@ -384,10 +344,7 @@ TEST_F(PreviewASkip, BeforeAndAfterTheMusicStartAndMidVoice) {
     SkipFrame(c.how);
     EXPECT_EQ(cdib[0], slot0);
     EXPECT_EQ(cdib[0]->GetPixel(400, 300), held);
-    if (c.bgmName)
-      EXPECT_STREQ(g_Scenario->bgmNameCopy, c.bgmName);
-    else
-      EXPECT_EQ(g_Scenario->bgmNameCopy, nullptr);
+    ExpectBgmName(c.bgmName);
   }
 }
 

@@ -38,15 +38,11 @@ constexpr std::uint32_t kTitle = 0xC01010, kStrip0 = 0xC02020, kStrip1 = 0xC0303
 class PreviewBTest : public PreviewTest {
  protected:
   void SetUp() override {
-    platform::SetManualMixing(true);
     PreviewTest::SetUp();
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) Back()->SetPixel(x, y, PhotoPixel(15, x, y));
   }
-  void TearDown() override {
-    PreviewTest::TearDown();
-    platform::SetManualMixing(false);
-  }
+  ScopedManualMixing mixing_;
   void WriteFiles() const {
     WriteSheet("system/yokoku02_p01.bmp", 620, 116,
                {{0, 0, 284, 64, kTitle}, {0, 64, 544, 26, kStrip0}, {0, 90, 620, 26, kStrip1}});
@@ -188,14 +184,6 @@ class PreviewBFrames : public PreviewBTest {
     now_ = b.stepStart + e;
     StepAt(b, now_);
   }
-  static ::testing::AssertionResult ScreenMatches(const std::string& name) {
-    CDib sample;
-    sample.Create(nullptr, 200, 150, 32);
-    for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; ++x) sample.SetPixel(x, y, ScreenPixel(4 * x, 4 * y));
-    return MatchesGolden(sample, name);
-  }
-  DWORD now_ = T0;
 };
 
 TEST_F(PreviewBFrames, TheStripsTheDissolveTheLinesAndThePan) {
@@ -217,7 +205,7 @@ TEST_F(PreviewBFrames, TheStripsTheDissolveTheLinesAndThePan) {
   EXPECT_EQ(ScreenPixel(682, 323), Mix(kStrip1, Entry(682, 323), l1));
   EXPECT_EQ(ScreenPixel(683, 323), Entry(683, 323));
   EXPECT_EQ(ScreenPixel(5, 200), Entry(5, 200)) << "the entry screen stays around the strips";
-  EXPECT_TRUE(ScreenMatches("preview_b_strips"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_b_strips", 0));
 
   // the first layered dissolve, 3000 ms after layer 0 started (window (120,
   // 120), 255 sin 108) with layer 1 started at 2500 (window (20, 280), 255 sin 18)
@@ -233,7 +221,7 @@ TEST_F(PreviewBFrames, TheStripsTheDissolveTheLinesAndThePan) {
   }
   EXPECT_EQ(ScreenPixel(5, 10), Entry(5, 10)) << "the rows outside the band keep the entry screen";
   EXPECT_EQ(ScreenPixel(795, 599), Entry(795, 599));
-  EXPECT_TRUE(ScreenMatches("preview_b_dissolve"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_b_dissolve", 0));
 
   // the two-line build: line 1 started at 1600 (past 197 at 1553), now 1800
   RunInto(b, 2, 8, 1600);
@@ -245,14 +233,14 @@ TEST_F(PreviewBFrames, TheStripsTheDissolveTheLinesAndThePan) {
   EXPECT_EQ(ScreenPixel(116, 302), Mix(kLine1, 0, 25));
   EXPECT_EQ(ScreenPixel(685, 345), Mix(kLine1, 0, 25));
   EXPECT_EQ(ScreenPixel(115, 300), 0u);
-  EXPECT_TRUE(ScreenMatches("preview_b_lines"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_b_lines", 0));
 
   // the tall pan 5000 ms into its 12500: source y 550 - 160, level 255 sin 72
   RunInto(b, 2, 20, 5000);
   for (auto [x, y] : {std::pair{0, 75}, {400, 300}, {799, 524}})
     EXPECT_EQ(ScreenPixel(x, y), Mix(PhotoPixel(6, x, y - 75 + 390), 0, 242)) << x << "," << y;
   EXPECT_EQ(ScreenPixel(5, 10), Entry(5, 10));
-  EXPECT_TRUE(ScreenMatches("preview_b_pan"));
+  EXPECT_TRUE(MatchesGoldenScreen("preview_b_pan", 0));
 
   // the first voice line after the pan, with the music stopped
   RunInto(b, 2, 21, 100);
@@ -271,7 +259,6 @@ class PreviewBSkip : public PreviewBTest {
     WriteSound("bgm/theme.ogg", 22050);
     now_ = timeGetTime();
   }
-  DWORD now_ = 0;
 };
 
 TEST_F(PreviewBSkip, InAnyFrameTheScreenIsKeptInSlotZeroAndTurnsBlack) {
@@ -286,11 +273,7 @@ TEST_F(PreviewBSkip, InAnyFrameTheScreenIsKeptInSlotZeroAndTurnsBlack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h_.Key(VK_CONTROL, false);
-    h_.Key(VK_ESCAPE, false);
-    h_.Pump();
-    StartScriptMusic("theme.ogg");
-    g_GameMain->mode = MODE_PREVIEW_B;
+    StartSkipCase(MODE_PREVIEW_B);
     for (int k = 0; k < 400 && c.phase != 0 &&
                     !(g_PreviewScreenB && g_PreviewScreenB->phase == c.phase && g_PreviewScreenB->step == c.step);
          ++k) {
@@ -303,15 +286,7 @@ TEST_F(PreviewBSkip, InAnyFrameTheScreenIsKeptInSlotZeroAndTurnsBlack) {
       EXPECT_TRUE(Playing(g_VoiceChannel[0]));
     }
     const std::uint32_t shown = ScreenPixel(400, 300), corner = ScreenPixel(10, 10);
-    if (c.how == 0) {
-      g_MouseState->rButton = 1;
-    } else {
-      h_.Key(c.how == 1 ? VK_CONTROL : VK_ESCAPE, true);
-      h_.Pump();
-    }
-    now_ += 8;
-    h_.clock().Set(now_);
-    h_.RunFrames(1);
+    SkipInNextFrame(c.how);
     EXPECT_EQ(g_GameMain->mode, MODE_SCRIPT);
     EXPECT_EQ(g_PreviewScreenB, nullptr);
     ASSERT_NE(cdib[0], nullptr);
@@ -322,10 +297,7 @@ TEST_F(PreviewBSkip, InAnyFrameTheScreenIsKeptInSlotZeroAndTurnsBlack) {
     EXPECT_EQ(ScreenPixel(799, 599), 0u);
     EXPECT_EQ(g_BgmChannel, nullptr);
     EXPECT_EQ(g_VoiceChannel[0], nullptr);
-    if (c.bgmName)
-      EXPECT_STREQ(g_Scenario->bgmNameCopy, c.bgmName);
-    else
-      EXPECT_EQ(g_Scenario->bgmNameCopy, nullptr);
+    ExpectBgmName(c.bgmName);
   }
 }
 

@@ -92,4 +92,31 @@ void PreviewTest::StartScriptMusic(const char* name) const {
   std::memcpy(g_Scenario->bgmNameCopy, name, std::strlen(name) + 1);
 }
 
+void PreviewTest::StartSkipCase(std::uint8_t mode) {
+  h_.Key(VK_CONTROL, false);
+  h_.Key(VK_ESCAPE, false);
+  h_.Pump();
+  StartScriptMusic("theme.ogg");
+  g_GameMain->mode = mode;
+}
+
+void PreviewTest::SkipInNextFrame(int how) {
+  if (how == 0) {
+    g_MouseState->rButton = 1;
+  } else {
+    h_.Key(how == 1 ? VK_CONTROL : VK_ESCAPE, true);
+    h_.Pump();
+  }
+  now_ += 8;
+  h_.clock().Set(now_);
+  h_.RunFrames(1);
+}
+
+void PreviewTest::ExpectBgmName(const char* name) {
+  if (name)
+    EXPECT_STREQ(g_Scenario->bgmNameCopy, name);
+  else
+    EXPECT_EQ(g_Scenario->bgmNameCopy, nullptr);
+}
+
 }  // namespace velmora::test

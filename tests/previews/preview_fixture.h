@@ -86,7 +86,17 @@ class PreviewTest : public ::testing::Test {
   // Music as the script leaves it playing: a looping channel named in the scenario.
   void StartScriptMusic(const char* name) const;
 
+  // A skip case's start: the skip keys up, the script's "theme.ogg" playing
+  // and the sequence's mode entered.
+  void StartSkipCase(std::uint8_t mode);
+  // The skip held in the next frame (how: 0 right button, 1 Ctrl, 2 Escape),
+  // which runs 8 ms after now_.
+  void SkipInNextFrame(int how);
+  // The script's music name after a skip: `name`, or none for null.
+  static void ExpectBgmName(const char* name);
+
   Harness h_;
+  DWORD now_ = T0;  // the time of the last frame run
 };
 
 }  // namespace velmora::test

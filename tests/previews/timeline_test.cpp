@@ -260,7 +260,6 @@ TEST_F(TimelineDrawing, FlashAddAndCrossFadesByTheirFormulas) {
 class TimelineSound : public PreviewTest {
  protected:
   void SetUp() override {
-    platform::SetManualMixing(true);
     PreviewTest::SetUp();
     WriteSound("bgm/track.ogg");
     WriteSound("voice/line.ogg");
@@ -268,10 +267,7 @@ class TimelineSound : public PreviewTest {
     g_SystemData.bgmVolume = 70;
     g_SystemData.seVolume = 40;
   }
-  void TearDown() override {
-    PreviewTest::TearDown();
-    platform::SetManualMixing(false);
-  }
+  ScopedManualMixing mixing_;
 };
 
 TEST_F(TimelineSound, MusicPlaysOnceAndIsNamedWithTheMusicOffToo) {

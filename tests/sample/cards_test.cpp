@@ -4,7 +4,6 @@
 // music and a screen of each are checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,39 +15,15 @@
 #include "shell/system_data.h"
 #include "sound/sound_channel.h"
 #include "sound/stream_buffer.h"
+#include "tests/sample/sample_fixture.h"
 #include "tests/support/golden.h"
-#include "tests/support/harness.h"
 
 namespace velmora::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Every fourth pixel of every fourth row of the screen.
-::testing::AssertionResult GoldenScreen(const std::string& name) {
-  CDib small;
-  small.Create(nullptr, 200, 150, 32);
-  for (int y = 0; y < 150; ++y)
-    for (int x = 0; x < 200; ++x) small.SetPixel(x, y, cdib[CDIB_SCREEN]->GetPixel(4 * x, 4 * y) | 0xFF000000u);
-  return MatchesGolden(small, name);
-}
-
 bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
 
-class SampleCards : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetManualMixing(true);
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
-  }
-  void TearDown() override {
-    h_.Shutdown();
-    platform::SetManualMixing(false);
-  }
-  std::uint8_t Mode() const { return g_GameMain ? g_GameMain->mode : 0xFF; }
-  Harness h_;
-};
+class SampleCards : public SampleGameTest {};
 
 TEST_F(SampleCards, EyeCatchCardAndTheSecondRoll) {
   g_SystemData.bgmOff = 0;
@@ -66,17 +41,17 @@ TEST_F(SampleCards, EyeCatchCardAndTheSecondRoll) {
     const CScenario& s = *g_Scenario;
     if (mode == MODE_EYECATCH && s.subState == 3 && !eyeShot) {
       eyeShot = true;
-      EXPECT_TRUE(GoldenScreen("sample_eyecatch"));
+      EXPECT_TRUE(MatchesGoldenScreen("sample_eyecatch", 0xFF));
     }
     if (mode == MODE_CHAPTER_CARD && s.subState == 1 && s.subState2 == 2 && !cardShot) {
       cardShot = true;
       loopHeard = Playing(g_SeChannel[2]);
-      EXPECT_TRUE(GoldenScreen("sample_chapter_card"));
+      EXPECT_TRUE(MatchesGoldenScreen("sample_chapter_card", 0xFF));
     }
     if (mode == MODE_STAFF_ROLL_B && g_StaffRollScreenB && g_StaffRollScreenB->state == 3 && !rollShot) {
       rollShot = true;
       rollMusic = g_BgmChannel && s.bgmNameCopy && std::string(s.bgmNameCopy) == "bgm042.ogg";
-      EXPECT_TRUE(GoldenScreen("sample_staff_roll_b"));
+      EXPECT_TRUE(MatchesGoldenScreen("sample_staff_roll_b", 0xFF));
     }
     // the roll's two minutes in quarter seconds, the rest at the game's pace
     const bool roll = mode == MODE_STAFF_ROLL_B;

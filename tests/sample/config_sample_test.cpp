@@ -4,8 +4,6 @@
 // every other voice.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "graphics/dib.h"
 #include "platform/dsound.h"
 #include "scenario/scenario.h"
@@ -13,24 +11,13 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "sound/sound_channel.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class SampleConfig : public ::testing::Test {
+class SampleConfig : public SampleGameTest {
  protected:
-  void SetUp() override {
-    platform::SetManualMixing(true);
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
-  }
-  void TearDown() override {
-    h_.Shutdown();
-    platform::SetManualMixing(false);
-  }
   // Runs frames with Ctrl held (timed states end at once) until the screen is in state.
   void RunTo(std::uint8_t state) {
     g_MouseState->ctrl = 1;
@@ -47,13 +34,6 @@ class SampleConfig : public ::testing::Test {
     h_.RunFrames(1);
     g_MouseState->lButton = 0;
   }
-  static void ExpectAtLeast(int slot, int w, int h) {
-    ASSERT_NE(cdib[slot], nullptr) << slot;
-    EXPECT_GE(cdib[slot]->GetWidth(), w) << slot;
-    EXPECT_GE(cdib[slot]->GetHeight(), h) << slot;
-  }
-
-  Harness h_;
 };
 
 TEST_F(SampleConfig, BothPagesHaveTheirPicturesAndTheVoicePagePlaysItsSamples) {

@@ -4,12 +4,9 @@
 // click opens the system menu, whose exit dialog cancels back into it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <vector>
 
 #include "graphics/dib.h"
-#include "platform/dsound.h"
 #include "scenario/scenario.h"
 #include "screens/backlog_screen.h"
 #include "screens/system_menu.h"
@@ -17,67 +14,40 @@
 #include "shell/system_data.h"
 #include "sound/ogg_source.h"
 #include "sound/sound_channel.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kFrameMs = 25;
-constexpr int kMixFrames = platform::kMixRate * kFrameMs / 1000;
-
-class SampleMenus : public ::testing::Test {
+class SampleMenus : public SampleGameTest {
  protected:
   void SetUp() override {
-    platform::SetManualMixing(true);
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
     g_SystemData.rightClickAction = 0;
     g_SystemData.voiceOff = 0;
   }
-  void TearDown() override {
-    h_.Shutdown();
-    platform::SetManualMixing(false);
-  }
-  static std::uint8_t Mode() { return g_GameMain->mode; }
 
   // Frames with the clock and the mixer running, until done() holds.
   bool PlayUntil(const std::function<bool()>& done, int limit = 2000) {
-    std::vector<std::int16_t> mix(2 * kMixFrames);
     for (int frame = 0; frame < limit; ++frame) {
       if (done()) return true;
-      h_.clock().Advance(kFrameMs);
-      platform::MixForTest(mix.data(), kMixFrames);
-      if (h_.RunFrames(1) != 1) return false;
-      if (held_) h_.Input(up_, 0, 0);  // a press lasts one frame
-      held_ = false;
+      if (!MixedFrame()) return false;
+      ReleaseHeld();  // a press lasts one frame
     }
     return done();
   }
-  // A button pressed at (x, y), released after the next frame.
-  void Press(int x, int y, bool right = false) {
-    h_.Input(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    h_.Input(right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
-    up_ = right ? WM_RBUTTONUP : WM_LBUTTONUP;
-    held_ = true;
-  }
   void Hover(int x, int y) { h_.Input(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-  static bool LineShown() { return Mode() == MODE_MESSAGE && g_Scenario->subState == 3; }
   // Reads the script's lines up to the one whose history entry is number n.
   bool ReadTo(int n) {
     for (int line = 0; line < 2 * n; ++line) {
-      if (!PlayUntil(LineShown)) return false;
+      if (!PlayUntil(LineWaiting)) return false;
       if (g_GameMain->historyCount >= n) return true;
       Press(400, 300);
-      PlayUntil([] { return !LineShown(); }, 20);
+      PlayUntil([] { return !LineWaiting(); }, 20);
     }
     return false;
   }
-
-  Harness h_;
-  bool held_ = false;
-  UINT up_ = WM_LBUTTONUP;
 };
 
 TEST_F(SampleMenus, TheBacklogAndTheSystemMenuRunOverTheScene) {
@@ -104,7 +74,7 @@ TEST_F(SampleMenus, TheBacklogAndTheSystemMenuRunOverTheScene) {
   ASSERT_NE(g_VoiceChannel[0], nullptr);
   EXPECT_TRUE(g_VoiceChannel[0]->source->IsOpen());
   Press(300, 60, true);
-  ASSERT_TRUE(PlayUntil(LineShown));
+  ASSERT_TRUE(PlayUntil(LineWaiting));
   EXPECT_EQ(g_VoiceChannel[0], nullptr);
 
   // a right click opens the system menu; its exit dialog cancels back into it
@@ -119,7 +89,7 @@ TEST_F(SampleMenus, TheBacklogAndTheSystemMenuRunOverTheScene) {
   Press(400, 300, true);
   ASSERT_TRUE(PlayUntil([] { return g_SystemMenu->state == 4; }));
   Press(400, 300, true);
-  ASSERT_TRUE(PlayUntil(LineShown));
+  ASSERT_TRUE(PlayUntil(LineWaiting));
   for (const auto& box : h_.boxes().boxes()) ADD_FAILURE() << "message box: " << box.caption << ": " << box.text;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "graphics/dib.h"
@@ -14,25 +13,19 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::uint32_t kPaper = 0xF2EAD8;
 constexpr std::uint32_t kPhotoGround = 0xD6CEBE;
 
 std::uint32_t Px(int x, int y) { return cdib[CDIB_SCREEN]->GetPixel(x, y) & 0xFFFFFF; }
 
-class SampleNotebook : public ::testing::Test {
+class SampleNotebook : public SampleGameTest {
  protected:
-  void SetUp() override {
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
-  }
-  void TearDown() override { h_.Shutdown(); }
+  SampleNotebook() : SampleGameTest(false) {}
   void Frames(int n) { h_.RunFrames(n); }
   void At(int x, int y) {
     g_MouseState->x = x;
@@ -50,8 +43,7 @@ class SampleNotebook : public ::testing::Test {
     g_GameMain->mode = MODE_SCRIPT;
     const std::string line = platform::Utf8ToCp932("ここまでのことを手帳に書き留めた。");
     for (int i = 0; i < 400; ++i) {
-      const CScenario& s = *g_Scenario;
-      if (g_GameMain->mode == MODE_MESSAGE && s.subState == 3 && s.messageText && line == s.messageText) return;
+      if (LineWaits(line)) return;
       g_MouseState->ctrl = 1;
       Frames(1);
     }
@@ -63,7 +55,6 @@ class SampleNotebook : public ::testing::Test {
     Frames(2);
     g_MouseState->ctrl = 0;
   }
-  Harness h_;
 };
 
 bool InkIn(int x0, int y0, int x1, int y1, std::uint32_t ground) {

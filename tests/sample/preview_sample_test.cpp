@@ -4,7 +4,6 @@
 // and the script goes on after each.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,24 +15,13 @@
 #include "shell/game_main.h"
 #include "sound/ogg_source.h"
 #include "sound/sound_channel.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class SamplePreviews : public ::testing::Test {
+class SamplePreviews : public SampleGameTest {
  protected:
-  void SetUp() override {
-    platform::SetManualMixing(true);
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
-  }
-  void TearDown() override {
-    h_.Shutdown();
-    platform::SetManualMixing(false);
-  }
   // Frames 250 ms apart until done() holds.
   template <class F>
   bool RunUntil(F done, int limit = 1200) {
@@ -45,13 +33,6 @@ class SamplePreviews : public ::testing::Test {
     return done();
   }
   static bool Opened(CSoundChannel* c) { return c && c->source && c->source->IsOpen(); }
-  static void ExpectAtLeast(int slot, int w, int h) {
-    ASSERT_NE(cdib[slot], nullptr) << slot;
-    EXPECT_GE(cdib[slot]->GetWidth(), w) << slot;
-    EXPECT_GE(cdib[slot]->GetHeight(), h) << slot;
-  }
-
-  Harness h_;
 };
 
 TEST_F(SamplePreviews, BothPlayWithTheirPicturesAndSoundsAndTheScriptGoesOn) {

@@ -4,74 +4,43 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "graphics/dib.h"
-#include "platform/dsound.h"
-#include "platform/sjis.h"
 #include "scenario/scenario.h"
 #include "screens/scene_replay_screen.h"
 #include "shell/game_main.h"
 #include "shell/system_data.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kFrameMs = 25;
-constexpr int kMixFrames = platform::kMixRate * kFrameMs / 1000;
 // A point inside the first scene's slot.
 constexpr int kSceneX = 100, kSceneY = 140;
 
-class SampleReplay : public ::testing::Test {
+class SampleReplay : public SampleGameTest {
  protected:
-  void SetUp() override {
-    platform::SetManualMixing(true);
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
-  }
-  void TearDown() override {
-    h_.Shutdown();
-    platform::SetManualMixing(false);
-  }
-  static std::uint8_t Mode() { return g_GameMain->mode; }
-
   // Frames as a reader plays them, clicking each line once it is drawn whole,
   // until done() holds; false when it never does.
   bool PlayUntil(const std::function<bool()>& done, int limit = 4000) {
-    std::vector<std::int16_t> mix(2 * kMixFrames);
     for (int frame = 0; frame < limit; ++frame) {
       if (done()) return true;
-      if (held_) h_.Input(WM_LBUTTONUP, 0, 0);
-      held_ = false;
-      const CScenario& s = *g_Scenario;
-      if (Mode() == MODE_MESSAGE && s.subState == 3 && frame % 5 == 0) {
-        if (s.messageText) lines_.push_back(s.messageText);
-        Click(400, 300);
+      ReleaseHeld();
+      if (LineWaiting() && frame % 5 == 0) {
+        NoteLine();
+        Press(400, 300);
       }
-      h_.clock().Advance(kFrameMs);
-      platform::MixForTest(mix.data(), kMixFrames);
-      if (h_.RunFrames(1) != 1) return false;
+      if (!MixedFrame()) return false;
     }
     return done();
   }
-  void Click(int x, int y) {
-    h_.Input(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    h_.Input(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    held_ = true;
-  }
   // A click on the list, held through one frame.
   void ClickList(int x, int y) {
-    Click(x, y);
-    std::vector<std::int16_t> mix(2 * kMixFrames);
-    h_.clock().Advance(kFrameMs);
-    platform::MixForTest(mix.data(), kMixFrames);
-    h_.RunFrames(1);
+    Press(x, y);
+    MixedFrame();
   }
   // The list waits for input (the extras item of the title sets replayMode).
   bool EnterList() {
@@ -79,16 +48,6 @@ class SampleReplay : public ::testing::Test {
     g_GameMain->mode = MODE_SCENE_REPLAY;
     return PlayUntil([] { return g_SceneReplayScreen && g_SceneReplayScreen->state == 2; });
   }
-  bool Saw(const std::string& utf8) const {
-    const std::string line = platform::Utf8ToCp932(utf8);
-    for (const std::string& l : lines_)
-      if (l == line) return true;
-    return false;
-  }
-
-  Harness h_;
-  bool held_ = false;
-  std::vector<std::string> lines_;
 };
 
 TEST_F(SampleReplay, TheEpilogueUnlocksTheFirstSceneWhichThenReplaysFromTheList) {

@@ -17,21 +17,21 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "shell/system_data.h"
-#include "tests/support/harness.h"
+#include "tests/sample/sample_fixture.h"
 
 namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SampleSaves : public ::testing::Test {
+class SampleSaves : public SampleGameTest {
  protected:
+  SampleSaves() : SampleGameTest(false) {}
   void SetUp() override {
-    fs::copy(VELMORA_SAMPLE_GAME_DIR, h_.dir().path(), fs::copy_options::recursive);
-    ASSERT_TRUE(h_.Start());
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
     g_SystemData.autoCursor = 0;
   }
-  void TearDown() override { h_.Shutdown(); }
   static CMouseState& mouse() { return *g_MouseState; }
   void Frame() {
     h_.clock().Advance(25);
@@ -59,10 +59,6 @@ class SampleSaves : public ::testing::Test {
     }
     return done();
   }
-  static bool LineWaits(const std::string& line) {
-    const CScenario& s = *g_Scenario;
-    return g_GameMain->mode == MODE_MESSAGE && s.subState == 3 && s.messageText && line == s.messageText;
-  }
   // Slot 0: picked, answered yes, the box gone again.
   void PickSlotZero() {
     ClickAt(300, 123);
@@ -72,8 +68,6 @@ class SampleSaves : public ::testing::Test {
     }));
     ClickAt(349, 342);
   }
-
-  Harness h_;
 };
 
 TEST_F(SampleSaves, SaveGoBackToTheTitleLoadAndTheSameScreenStands) {

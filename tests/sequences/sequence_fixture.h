@@ -68,15 +68,8 @@ class SequenceFixture : public PictureFixture {
   static std::uint32_t Back(int x, int y) { return cdib[CDIB_SCREEN]->GetPixel(x, y) & kRgb; }
   static std::uint32_t Slot(int slot, int x, int y) { return Rgb(cdib[slot], x, y); }
   static bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
-  // Every fourth pixel of every fourth row of the screen: small goldens that
-  // still hold each piece's exact colour at its place.
-  static ::testing::AssertionResult GoldenScreen(const std::string& name) {
-    CDib small;
-    small.Create(nullptr, 200, 150, 32);
-    for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; ++x) small.SetPixel(x, y, cdib[CDIB_SCREEN]->GetPixel(4 * x, 4 * y) | 0xFF000000u);
-    return MatchesGolden(small, name);
-  }
+  // Every fourth pixel of every fourth row of the screen, opaque.
+  static ::testing::AssertionResult GoldenScreen(const std::string& name) { return MatchesGoldenScreen(name, 0xFF); }
   // A picture of rectangles of flat colour: each piece (x, y, w, h, colour).
   struct Piece {
     int x, y, w, h;

@@ -68,4 +68,14 @@ std::string GoldenPath(const std::string& name, const char* suffix) {
   return ::testing::AssertionFailure() << name << ": " << why.str() << " (actual written to " << actual.string() << ")";
 }
 
+::testing::AssertionResult MatchesGoldenScreen(const std::string& name, std::uint8_t fourth) {
+  if (!cdib[CDIB_SCREEN]) return ::testing::AssertionFailure() << "no screen surface";
+  CDib small;
+  small.Create(nullptr, 200, 150, 32);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x)
+      small.SetPixel(x, y, (cdib[CDIB_SCREEN]->GetPixel(4 * x, 4 * y) & 0x00FFFFFFu) | std::uint32_t{fourth} << 24);
+  return MatchesGolden(small, name);
+}
+
 }  // namespace velmora::test

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cursor.h"
+#include "platform/dsound.h"
 #include "platform/msgbox.h"
 #include "platform/time.h"
 #include "platform/types.h"
@@ -21,6 +22,16 @@ namespace velmora::test {
 // A fresh window system with one captioned window of an 800x600 client area
 // whose whole window starts at (x, y); proc null means default handling only.
 HWND MakeTestWindow(WNDPROC proc = nullptr, int x = 0, int y = 0, const char* title = "");
+
+// The sound device mixed only by MixForTest while it lives, so the sound keeps
+// the fake clock's pace.
+class ScopedManualMixing {
+ public:
+  ScopedManualMixing() { platform::SetManualMixing(true); }
+  ~ScopedManualMixing() { platform::SetManualMixing(false); }
+  ScopedManualMixing(const ScopedManualMixing&) = delete;
+  ScopedManualMixing& operator=(const ScopedManualMixing&) = delete;
+};
 
 class Harness {
  public:
