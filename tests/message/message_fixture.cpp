@@ -80,9 +80,7 @@ void MessageTest::SetUp() {
 void MessageTest::TearDown() { h.Shutdown(); }
 
 void MessageTest::RunScript(const std::string& text) {
-  const tools::ScriptAssembly script = tools::AssembleScriptText(text, "test.scr");
-  ASSERT_TRUE(script.ok()) << script.ErrorText();
-  h.dir().Write("script/test.s", std::string(script.file.begin(), script.file.end()));
+  WriteScript(h, "test.s", text);
   g_Scenario->LoadScript("test.s");
   g_Scenario->subState = 0;
   g_GameMain->mode = MODE_SCRIPT;

@@ -38,8 +38,7 @@ TEST_F(NotebookScript, WhatTheScriptRecordedOpenedByARightClick) {
   for (int i = 0; i < 21; ++i) source += "SCR_ADD_EVIDENCE item=" + std::to_string(2 * i) + " stage=1\n";
   source += "SCR_SET_EVIDENCE_A item=40 value=3\n";
   source += "SCR_MESSAGE \"手帳に書き留めた。\"\nSCR_END\n";
-  const tools::Bytes script = tools::AssembleScript(source);
-  h_.dir().Write("script/notes.s", std::string(script.begin(), script.end()));
+  ASSERT_NE(WriteScript(h_, "notes.s", source), 0u);
   h_.dir().Write("bmp/bg22_hall.bmp", std::string());  // only its name counts here
   g_Scenario->LoadScript("notes.s");
   g_SystemData.rightClickAction = 2;

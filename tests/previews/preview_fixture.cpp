@@ -20,31 +20,6 @@ void MakePhoto(int slot, int w, int h, int id) {
     for (int x = 0; x < w; ++x) cdib[slot]->SetPixel(x, y, PhotoPixel(id, x, y));
 }
 
-bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
-
-LONG VolumeOf(CSoundChannel* c) {
-  LONG v = 1;
-  EXPECT_TRUE(c && c->buffer && c->buffer->GetVolume(&v));
-  return v;
-}
-
-void ClearChannels() {
-  if (g_BgmChannel) {
-    g_BgmChannel->KillFadeTimer();
-    delete g_BgmChannel;
-    g_BgmChannel = nullptr;
-  }
-  for (CSeChannel*& c : g_SeChannel) {
-    if (c) c->KillFadeTimer();
-    delete c;
-    c = nullptr;
-  }
-  for (CVoiceChannel*& c : g_VoiceChannel) {
-    delete c;
-    c = nullptr;
-  }
-}
-
 void PreviewTest::SetUp() {
   h_.clock().Set(T0);
   ASSERT_TRUE(h_.Start());

@@ -16,20 +16,10 @@
 #include "shell/input.h"
 #include "sound/sound_channel.h"
 #include "tests/support/harness.h"
+#include "tests/support/level_mix.h"
+#include "tests/support/sound_channels.h"
 
 namespace velmora::test {
-
-// One channel-wise mix as the level blends give it: s at level l over d.
-inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, int l) {
-  if (l >= 255) return s;
-  if (l <= 0) return d;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 3; ++c) {
-    const std::uint32_t a = (s >> (c * 8)) & 0xFF, b = (d >> (c * 8)) & 0xFF;
-    out |= (((a * static_cast<std::uint32_t>(l)) >> 8) + ((b * static_cast<std::uint32_t>(255 - l)) >> 8)) << (c * 8);
-  }
-  return out;
-}
 
 // Pixel (x, y) of photograph `id` (0..15, x and y below 1024): red and green
 // are the low bytes of x and y, blue holds the id and the high bits.
@@ -49,10 +39,6 @@ CDib* Back();
 // A photograph surface made straight into a slot.
 void MakePhoto(int slot, int w, int h, int id);
 
-bool Playing(CSoundChannel* c);
-LONG VolumeOf(CSoundChannel* c);
-// Deletes every sound channel.
-void ClearChannels();
 
 // Replaces the screen by a 16x16 surface while it lives: a sequence's timeline
 // does not depend on what is drawn, and a run of 127,000 frames of 1 ms stays quick.

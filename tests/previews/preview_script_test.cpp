@@ -28,9 +28,7 @@ TEST_F(PreviewScript, TheScriptWaitsForTheSequenceAndAReplaySkipsIt) {
   };
   for (const Case& c : cases) {
     const std::string text = "SCR_SET_MODE mode=" + std::to_string(c.mode) + "\nSCR_SET_VAR var=7 value=5\n";
-    tools::ScriptAssembly s = tools::AssembleScriptText(text, "p.s");
-    ASSERT_TRUE(s.ok()) << s.ErrorText();
-    h_.dir().Write("script/p.s", std::string(s.file.begin(), s.file.end()));
+    ASSERT_NE(WriteScript(h_, "p.s", text), 0u);
     for (std::uint8_t replay : {0, 1}) {
       SCOPED_TRACE("mode " + std::to_string(c.mode) + (replay ? " in a replay" : ""));
       g_Scenario->scriptVars[7] = 0;

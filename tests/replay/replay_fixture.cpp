@@ -41,12 +41,6 @@ int ClickLength() {
   return se && se->source ? se->source->GetTotalSamples() : -1;
 }
 
-void WriteScript(const Harness& h, const std::string& name, std::string_view text) {
-  tools::ScriptAssembly a = tools::AssembleScriptText(text, name);
-  ASSERT_TRUE(a.ok()) << a.ErrorText();
-  h.dir().Write("script/" + name, std::string(a.file.begin(), a.file.end()));
-}
-
 void ReplayTest::SetUp() {
   h_.dir().Write("system/scene_base.bmp", Sheet(800, 600, {{0, 0, 800, 600, kBase}}));
   h_.dir().Write("system/scene_p.bmp", Sheet(452, 233,

@@ -16,6 +16,7 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "tests/support/harness.h"
+#include "tests/support/level_mix.h"
 
 namespace velmora::test {
 
@@ -41,8 +42,6 @@ constexpr int kBackSeLength = 3000;
 std::uint32_t ScreenPixel(int x, int y);
 // Length of the sound on effect channel 0, or -1 without one.
 int ClickLength();
-// Writes text as the script file name of the game folder.
-void WriteScript(const Harness& h, const std::string& name, std::string_view text);
 
 // A harness started on the fixtures with the screen showing kEntry; the list
 // is not entered yet.
@@ -68,21 +67,5 @@ class ReplayTest : public ::testing::Test {
 
   Harness h_;
 };
-
-}  // namespace velmora::test
-
-namespace velmora::test {
-
-// One channel-wise mix as the cross-fades give it: s at level l over d.
-inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, int l) {
-  if (l >= 255) return s;
-  if (l <= 0) return d;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 3; ++c) {
-    const std::uint32_t a = (s >> (c * 8)) & 0xFF, b = (d >> (c * 8)) & 0xFF;
-    out |= (((a * static_cast<std::uint32_t>(l)) >> 8) + ((b * static_cast<std::uint32_t>(255 - l)) >> 8)) << (c * 8);
-  }
-  return out;
-}
 
 }  // namespace velmora::test

@@ -17,11 +17,10 @@
 #include "sound/stream_buffer.h"
 #include "tests/sample/sample_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/sound_channels.h"
 
 namespace velmora::test {
 namespace {
-
-bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
 
 class SampleCards : public SampleGameTest {};
 

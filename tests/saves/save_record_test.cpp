@@ -41,9 +41,7 @@ std::string Flat(int w, int h, std::uint32_t colour) {
 class SaveRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const tools::Bytes script = tools::AssembleScript("SCR_END\nSCR_END\nSCR_END\n");
-    scriptSize_ = script.size();
-    h_.dir().Write("script/story.s", std::string(script.begin(), script.end()));
+    scriptSize_ = WriteScript(h_, "story.s", "SCR_END\nSCR_END\nSCR_END\n");
     h_.dir().Write("bmp/bg01.bmp", Flat(800, 600, 0x204060));
     h_.dir().Write("bmp/layer.bmp", Flat(800, 600, 0xF0F0F0));
     ASSERT_TRUE(h_.Start());

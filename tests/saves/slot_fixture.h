@@ -127,8 +127,7 @@ class SlotScreenTest : public ::testing::Test {
     const std::string tone = tools::EncodeOgg(tools::MakeTone(2205, 1, 22050, 880, 0.2), 1, 22050);
     h_.dir().Write("se/sys_a002.ogg", tone);
     h_.dir().Write("se/sys_f003.ogg", tone);
-    const tools::Bytes script = tools::AssembleScript("SCR_END\nSCR_END\n");
-    h_.dir().Write("script/story.s", std::string(script.begin(), script.end()));
+    WriteScript(h_, "story.s", "SCR_END\nSCR_END\n");
     std::filesystem::create_directories(h_.dir().path() / "save");
     BeforeStart();
     ASSERT_TRUE(h_.Start());

@@ -117,8 +117,7 @@ TEST_F(FlowTest, SetModeWritesTheModeExceptInAReplay) {
 }
 
 TEST_F(FlowTest, LoadScriptClearsThePicturesAndNamesAndSwitchesFiles) {
-  tools::Bytes next = tools::AssembleScript("SCR_SET_VAR var=3 value=33\n");
-  h_.dir().Write("script/next.s", std::string(next.begin(), next.end()));
+  WriteScript(h_, "next.s", "SCR_SET_VAR var=3 value=33\n");
   auto dress = [] {
     for (int slot = 1; slot <= 9; ++slot) {
       delete cdib[slot];

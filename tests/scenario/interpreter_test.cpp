@@ -85,8 +85,7 @@ TEST_F(InterpreterTest, EveryStringCommandAdvancesByHeaderAndString) {
 }
 
 TEST_F(InterpreterTest, LoadScriptStartsTheNamedScriptAtItsFirstCommand) {
-  const tools::Bytes next = tools::AssembleScript("SCR_SET_VAR var=4 value=4\nSCR_END\n");
-  h_.dir().Write("script/next.s", std::string(next.begin(), next.end()));
+  WriteScript(h_, "next.s", "SCR_SET_VAR var=4 value=4\nSCR_END\n");
   Load("SCR_LOAD_SCRIPT name=\"next.s\"\n");
   ASSERT_EQ(Run(1), 1);
   EXPECT_STREQ(g_GameMain->scriptName, "next.s");

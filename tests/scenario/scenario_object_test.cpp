@@ -12,6 +12,7 @@
 #include "graphics/transition.h"
 #include "scenario/scenario.h"
 #include "shell/game_main.h"
+#include "tests/support/field_bytes.h"
 #include "tests/support/harness.h"
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/script_asm.h"
@@ -26,12 +27,7 @@ void WriteBmp(const Harness& h, const std::string& relative, int w, int hgt, std
   h.dir().Write(relative, velmora::tools::EncodeBmp(image, {}));
 }
 
-bool AllZero(const void* p, std::size_t n) {
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (std::size_t i = 0; i < n; ++i)
-    if (b[i]) return false;
-  return true;
-}
+using velmora::test::AllZero;
 
 TEST(ScenarioObject, StartsWithItsDefaultsAndEveryOtherFieldZero) {
   Harness h;
@@ -54,13 +50,13 @@ TEST(ScenarioObject, StartsWithItsDefaultsAndEveryOtherFieldZero) {
   EXPECT_EQ(s.txText, nullptr);
   for (char* text : s.choiceText) EXPECT_EQ(text, nullptr);
   // A sample of the groups the constructor clears or leaves at zero.
-  EXPECT_TRUE(AllZero(s.scriptVars, sizeof s.scriptVars));
-  EXPECT_TRUE(AllZero(s.stageLayers, sizeof s.stageLayers));
-  EXPECT_TRUE(AllZero(s.iconActive, sizeof s.iconActive));
-  EXPECT_TRUE(AllZero(s.charaMotionActive, sizeof s.charaMotionActive));
-  EXPECT_TRUE(AllZero(s.personList, sizeof s.personList));
-  EXPECT_TRUE(AllZero(s.mapVisited, sizeof s.mapVisited));
-  EXPECT_TRUE(AllZero(s.saveTime, sizeof s.saveTime));
+  EXPECT_TRUE(AllZero(s.scriptVars));
+  EXPECT_TRUE(AllZero(s.stageLayers));
+  EXPECT_TRUE(AllZero(s.iconActive));
+  EXPECT_TRUE(AllZero(s.charaMotionActive));
+  EXPECT_TRUE(AllZero(s.personList));
+  EXPECT_TRUE(AllZero(s.mapVisited));
+  EXPECT_TRUE(AllZero(s.saveTime));
   EXPECT_EQ(s.windowStyle, 0);
   EXPECT_EQ(s.subState, 0);
   EXPECT_EQ(s.messageId, 0);
@@ -204,10 +200,7 @@ class LoadScriptTest : public ::testing::Test {
     EXPECT_EQ(s.scriptPc, s.scriptBuffer);
     EXPECT_EQ(s.resumePc, s.scriptBuffer);
   }
-  void WriteScript(const std::string& name, const char* text) {
-    const velmora::tools::Bytes file = velmora::tools::AssembleScript(text);
-    h.dir().Write("script/" + name, std::string(file.begin(), file.end()));
-  }
+  void WriteScript(const std::string& name, const char* text) { velmora::test::WriteScript(h, name, text); }
   Harness h;
 };
 

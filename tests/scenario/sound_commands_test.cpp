@@ -15,6 +15,7 @@
 #include "sound/sound_channel.h"
 #include "sound/stream_buffer.h"
 #include "tests/scenario/cmd_test_fixture.h"
+#include "tests/support/sound_channels.h"
 #include "tools/lib/ogg_writer.h"
 
 namespace velmora::test {
@@ -50,28 +51,6 @@ class SoundCommandTest : public ScriptTest {
   void RunScript(const std::string& text, int frames) {
     Load(text);
     Run(frames);
-  }
-  static void ClearChannels() {
-    if (g_BgmChannel) {
-      g_BgmChannel->KillFadeTimer();
-      delete g_BgmChannel;
-      g_BgmChannel = nullptr;
-    }
-    for (CSeChannel*& c : g_SeChannel) {
-      if (c) c->KillFadeTimer();
-      delete c;
-      c = nullptr;
-    }
-    for (CVoiceChannel*& c : g_VoiceChannel) {
-      delete c;
-      c = nullptr;
-    }
-  }
-  static bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
-  static LONG VolumeOf(CSoundChannel* c) {
-    LONG v = 1;
-    EXPECT_TRUE(c && c->buffer && c->buffer->GetVolume(&v));
-    return v;
   }
   // Mixes until the voice in the slot has played out and its buffer noticed.
   static void PlayOut(int slot) {

@@ -58,8 +58,7 @@ void WriteTitleFixtures(const Harness& h) {
                 Sheet(578, 600, {{kInkX, kInkY, kInkW, kInkH, kLogoInk}, {289 + kInkX, kInkY, kInkW, kInkH, kShadow}}));
   h.dir().Write("bgm/bgm14a.ogg", tools::EncodeOgg(tools::MakeTone(4410, 1, 22050, 440, 0.2), 1, 22050));
   h.dir().Write("se/sys_010.ogg", tools::EncodeOgg(tools::MakeTone(2205, 1, 22050, 880, 0.2), 1, 22050));
-  const tools::Bytes start = tools::AssembleScript("SCR_END\n");
-  h.dir().Write("script/start.s", std::string(start.begin(), start.end()));
+  WriteScript(h, "start.s", "SCR_END\n");
 }
 
 std::uint32_t ScreenPixel(int x, int y) { return cdib[CDIB_SCREEN]->GetPixel(x, y) & 0xFFFFFF; }

@@ -15,6 +15,7 @@
 #include "shell/game_main.h"
 #include "shell/input.h"
 #include "tests/support/harness.h"
+#include "tests/support/level_mix.h"
 #include "tools/lib/bmp_writer.h"
 
 namespace velmora::test {
@@ -40,18 +41,6 @@ inline std::uint32_t LabelColour(int item) { return 0x800000u + static_cast<std:
 inline std::uint32_t HoverColour(int item) { return 0x008000u + static_cast<std::uint32_t>(item) * 0x200010u; }
 inline std::uint32_t LargeColour(int item) { return 0x000080u + static_cast<std::uint32_t>(item) * 0x201000u; }
 inline std::uint32_t AmbientColour(int index) { return 0xC0C0C0u - static_cast<std::uint32_t>(index) * 0x101010u; }
-
-// One channel-wise mix as the level blends give it: s at level l over d.
-inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, int l) {
-  if (l >= 255) return s;
-  if (l <= 0) return d;
-  std::uint32_t out = 0;
-  for (int c = 0; c < 3; ++c) {
-    const std::uint32_t a = (s >> (c * 8)) & 0xFF, b = (d >> (c * 8)) & 0xFF;
-    out |= (((a * static_cast<std::uint32_t>(l)) >> 8) + ((b * static_cast<std::uint32_t>(255 - l)) >> 8)) << (c * 8);
-  }
-  return out;
-}
 
 // Writes every logo and title picture into the game folder of the harness.
 void WriteTitleFixtures(const Harness& h);

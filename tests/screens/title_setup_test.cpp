@@ -11,30 +11,10 @@
 #include "shell/system_data.h"
 #include "sound/sound_channel.h"
 #include "tests/screens/title_fixture.h"
+#include "tests/support/field_bytes.h"
 
 namespace velmora::test {
 namespace {
-
-constexpr std::uint8_t kJunk = 0xA5;
-
-template <class T>
-void Junk(T& field) {
-  std::memset(&field, kJunk, sizeof field);
-}
-template <class T>
-bool AllZero(const T& field) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&field);
-  for (std::size_t i = 0; i < sizeof field; ++i)
-    if (p[i] != 0) return false;
-  return true;
-}
-template <class T>
-bool AllJunk(const T& field) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&field);
-  for (std::size_t i = 0; i < sizeof field; ++i)
-    if (p[i] != kJunk) return false;
-  return true;
-}
 
 using SetupTest = TitleTest;
 

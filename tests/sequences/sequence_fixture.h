@@ -21,6 +21,7 @@
 #include "sound/stream_buffer.h"
 #include "tests/scenario/picture_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/sound_channels.h"
 #include "tools/lib/ogg_writer.h"
 
 namespace velmora::test {
@@ -67,7 +68,6 @@ class SequenceFixture : public PictureFixture {
   }
   static std::uint32_t Back(int x, int y) { return cdib[CDIB_SCREEN]->GetPixel(x, y) & kRgb; }
   static std::uint32_t Slot(int slot, int x, int y) { return Rgb(cdib[slot], x, y); }
-  static bool Playing(CSoundChannel* c) { return c && c->buffer && c->buffer->IsPlaying(); }
   // Every fourth pixel of every fourth row of the screen, opaque.
   static ::testing::AssertionResult GoldenScreen(const std::string& name) { return MatchesGoldenScreen(name, 0xFF); }
   // A picture of rectangles of flat colour: each piece (x, y, w, h, colour).

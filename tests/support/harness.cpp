@@ -1,9 +1,12 @@
 #include "tests/support/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "shell/game_main.h"
 #include "shell/winmain.h"
+#include "tools/lib/script_asm.h"
 
 namespace velmora::test {
 
@@ -125,6 +128,16 @@ HANDLE Harness::ShownCursor() const { return platform::ShownCursor(); }
 
 bool Harness::ShownCursorImage(platform::CursorImage* image) const {
   return platform::CursorImageOf(platform::ShownCursor(), image);
+}
+
+std::size_t WriteScript(const Harness& h, const std::string& name, std::string_view text) {
+  const tools::ScriptAssembly a = tools::AssembleScriptText(text, name);
+  if (!a.ok()) {
+    ADD_FAILURE() << a.ErrorText();
+    return 0;
+  }
+  h.dir().Write("script/" + name, std::string(a.file.begin(), a.file.end()));
+  return a.file.size();
 }
 
 }  // namespace velmora::test

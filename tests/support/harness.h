@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/cursor.h"
 #include "platform/dsound.h"
@@ -32,6 +33,13 @@ class ScopedManualMixing {
   ScopedManualMixing(const ScopedManualMixing&) = delete;
   ScopedManualMixing& operator=(const ScopedManualMixing&) = delete;
 };
+
+class Harness;
+
+// Assembles `text` into script\<name> of the harness's game folder, where the
+// game loads its scripts; an assembler error fails the test and writes
+// nothing. Returns the file's size.
+std::size_t WriteScript(const Harness& h, const std::string& name, std::string_view text);
 
 class Harness {
  public:
