@@ -38,12 +38,6 @@ constexpr Ink kInkText{58, 48, 38};
 constexpr Ink kRedText{168, 44, 36};
 constexpr Ink kPaleText{242, 234, 216};
 
-void Disc(Canvas& c, int cx, int cy, int radius, std::uint32_t colour) {
-  for (int j = -radius; j <= radius; ++j)
-    for (int i = -radius; i <= radius; ++i)
-      if (i * i + j * j <= radius * radius) c.Put(cx + i, cy + j, colour);
-}
-
 void Outline(Canvas& c, int x, int y, int w, int h, std::uint32_t colour) { c.Frame(x, y, w, h, 1, colour); }
 
 // The notebook's lettering: ink of a colour, left-aligned or centred in a box.
@@ -137,7 +131,7 @@ bool PageBase(const fs::path& sys, int page) {
     }
   }
   // binding rings along the spine
-  for (int y = 40; y < 580; y += 36) Disc(c, 410, y, 4, kRule);
+  for (int y = 40; y < 580; y += 36) c.Disc(410, y, 4, kRule);
   Letters().Draw(c, 56, 60, 24, kPageNames[page], kInkText);
   Letters().Draw(c, 736, 32, 14, "閉じる", kInkText);
   if (page <= 2) {
@@ -147,7 +141,7 @@ bool PageBase(const fs::path& sys, int page) {
       static const char* const kArrows[4] = {"≪", "＜", "＞", "≫"};
       const int xs[4] = {116, 173, 252, 310};
       for (int b = 0; b < 4; ++b) {
-        Disc(c, xs[b] + 18, 553, 16, kPaperDark);
+        c.Disc(xs[b] + 18, 553, 16, kPaperDark);
         Letters().Draw(c, xs[b] + 9, 544, 18, kArrows[b], kInkText);
       }
     }
@@ -171,8 +165,8 @@ bool PageBase(const fs::path& sys, int page) {
     c.Rect(150, 130, 620, 300, kPaperDark);
     Outline(c, 420, 230, 260, 150, kInk);
     Outline(c, 520, 230, 1, 150, kInk);
-    Disc(c, 600, 300, 6, kRule);
-    for (int i = 0; i < 40; ++i) Disc(c, 180 + (i * 37) % 200, 160 + (i * 53) % 240, 3, Colour(255, 150, 170, 120));
+    c.Disc(600, 300, 6, kRule);
+    for (int i = 0; i < 40; ++i) c.Disc(180 + (i * 37) % 200, 160 + (i * 53) % 240, 3, Colour(255, 150, 170, 120));
     c.Rect(154, 83, 69, 24, kPaperDark);
     c.Rect(226, 83, 69, 24, kPaperDark);
     Letters().Centre(c, 154, 87, 69, 14, "調査地点", kInkText);
@@ -204,7 +198,7 @@ bool Parts(const fs::path& sys) {
   static const char* const kArrows[4] = {"≪", "＜", "＞", "≫"};
   for (int b = 1; b <= 4; ++b) {
     const int x = 113 + 37 * b;
-    Disc(c, x + 18, 18, 16, kTabLit);
+    c.Disc(x + 18, 18, 16, kTabLit);
     Letters().Draw(c, x + 9, 9, 18, kArrows[b - 1], kPaleText);
   }
   return c.Write(sys / "note_p.bmp");
@@ -263,7 +257,7 @@ bool PersonSheets(const fs::path& sys) {
     const std::uint32_t hair = p ? Colour(255, p->hair[0], p->hair[1], p->hair[2]) : Colour(255, 90, 90, 90);
     const std::uint32_t skin = p ? Colour(255, 236, 204, 178) : Colour(255, 150, 150, 150);
     for (int y = 110; y < 168; ++y) c.Rect(67 - (y - 100), y, 2 * (y - 100), 1, coat);
-    Disc(c, 67, 70, 30, skin);
+    c.Disc(67, 70, 30, skin);
     for (int y = 36; y < 62; ++y)
       for (int x = 35; x < 100; ++x)
         if ((x - 67) * (x - 67) + (y - 66) * (y - 66) < 34 * 34) c.Put(x, y, hair);
@@ -300,20 +294,20 @@ bool ItemSheets(const fs::path& sys) {
     const std::uint32_t wood = Colour(255, 120, 80, 50), brass = Colour(255, 200, 160, 60);
     if (n == 0) {
       c.Rect(28, 10, 50, 116, wood);
-      Disc(c, 53, 38, 20, Colour(255, 240, 236, 220));
+      c.Disc(53, 38, 20, Colour(255, 240, 236, 220));
       c.Rect(52, 24, 2, 14, kInk);
       c.Rect(52, 38, 10, 2, kInk);
       c.Rect(52, 62, 2, 40, brass);
-      Disc(c, 53, 104, 8, brass);
+      c.Disc(53, 104, 8, brass);
     } else if (n == 3) {
       c.Rect(52, 14, 3, 80, brass);
-      Disc(c, 53, 100, 16, brass);
+      c.Disc(53, 100, 16, brass);
     } else if (n == 4) {
-      Disc(c, 53, 74, 34, brass);
-      Disc(c, 53, 74, 28, Colour(255, 240, 236, 220));
+      c.Disc(53, 74, 34, brass);
+      c.Disc(53, 74, 28, Colour(255, 240, 236, 220));
       c.Rect(52, 52, 2, 22, kInk);
       c.Rect(52, 73, 14, 2, kInk);
-      Disc(c, 53, 34, 6, brass);
+      c.Disc(53, 34, 6, brass);
     } else {
       for (int y = 12; y < 126; ++y) {
         c.Put(30 + (y - 12) / 8, y, wood);
@@ -403,8 +397,8 @@ bool MapPictures(const fs::path& sys) {
     Letters().Centre(labels, x, y + 2, l.w, 13, l.text, kInkText);
     Letters().Centre(labels, x + l.w, y + 2, l.w, 13, l.text, kPaleText);
   }
-  Disc(labels, 180 + 8, 7, 6, kRed);
-  Disc(labels, 196 + 8, 7, 7, Colour(255, 240, 120, 60));
+  labels.Disc(180 + 8, 7, 6, kRed);
+  labels.Disc(196 + 8, 7, 7, Colour(255, 240, 120, 60));
   ok &= labels.Write(sys / "note_map_p.bmp");
 
   auto picture = [&](const fs::path& path, int rows, int row, std::uint32_t sky, std::uint32_t ground) {
@@ -412,7 +406,7 @@ bool MapPictures(const fs::path& sys) {
     const int top = 151 * row;
     for (int y = 0; y < 151; ++y) c.Rect(0, top + y, 300, 1, y < 90 ? sky : ground);
     c.Rect(110, top + 40, 80, 60, Colour(255, 110, 80, 60));
-    Disc(c, 150, top + 30, 12, Colour(255, 240, 236, 220));
+    c.Disc(150, top + 30, 12, Colour(255, 240, 236, 220));
     Outline(c, 0, top, 300, 151, kInk);
     return c.Write(path);
   };
@@ -456,7 +450,7 @@ bool ChartPictures(const fs::path& sys) {
     const int x = (a % 5) * 58;
     portraits.Rect(x, 0, 58, 65, Colour(255, 214, 206, 190));
     portraits.Rect(x + 14, 40, 30, 25, Colour(255, p.coat[0], p.coat[1], p.coat[2]));
-    Disc(portraits, x + 29, 26, 13, Colour(255, 236, 204, 178));
+    portraits.Disc(x + 29, 26, 13, Colour(255, 236, 204, 178));
     portraits.Rect(x + 16, 10, 26, 8, Colour(255, p.hair[0], p.hair[1], p.hair[2]));
     Outline(portraits, x, 0, 58, 65, kInk);
     nodeLabels.Rect(0, 14 * a, 58, 14, kPaper);

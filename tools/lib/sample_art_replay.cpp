@@ -5,46 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/lib/bmp_writer.h"
+#include "tools/lib/sample_canvas.h"
 
 namespace velmora::tools {
 namespace {
-
-// A 32-bit picture being painted: 0xAARRGGBB, top row first.
-struct Canvas {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  Canvas(int width, int height, std::uint32_t fill = 0)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-  void Put(int x, int y, std::uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<std::size_t>(y) * w + x] = c;
-  }
-  void Rect(int x, int y, int rw, int rh, std::uint32_t c) {
-    for (int j = y; j < y + rh; ++j)
-      for (int i = x; i < x + rw; ++i) Put(i, j, c);
-  }
-  void Frame(int x, int y, int rw, int rh, int t, std::uint32_t c) {
-    Rect(x, y, rw, t, c);
-    Rect(x, y + rh - t, rw, t, c);
-    Rect(x, y, t, rh, c);
-    Rect(x + rw - t, y, t, rh, c);
-  }
-  void Disc(int cx, int cy, int r, std::uint32_t c) {
-    for (int j = -r; j <= r; ++j)
-      for (int i = -r; i <= r; ++i)
-        if (i * i + j * j <= r * r) Put(cx + i, cy + j, c);
-  }
-  bool Write(const std::filesystem::path& path) const {
-    BmpOptions o;
-    o.bitCount = 32;
-    return WriteBmpFile(path.string(), BmpImage{w, h, px}, o);
-  }
-};
-
-std::uint32_t Argb(int a, int r, int g, int b) {
-  auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-  return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
-}
 
 constexpr int kThumbW = 180, kThumbH = 135;
 const std::uint32_t kGold = Argb(255, 214, 184, 112);

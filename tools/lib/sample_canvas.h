@@ -35,6 +35,11 @@ struct Canvas {
     Rect(x, y, t, rh, c);
     Rect(x + rw - t, y, t, rh, c);
   }
+  void Disc(int cx, int cy, int r, std::uint32_t c) {
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i)
+        if (i * i + j * j <= r * r) Put(cx + i, cy + j, c);
+  }
   template <class F>
   void Fill(F f) {
     for (int y = 0; y < h; ++y)

@@ -7,34 +7,10 @@
 #include <vector>
 
 #include "screens/title_screen.h"
-#include "tools/lib/bmp_writer.h"
+#include "tools/lib/sample_canvas.h"
 
 namespace velmora::tools {
 namespace {
-
-// A 32-bit picture being painted: 0xAARRGGBB, top row first.
-struct Canvas {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  Canvas(int width, int height, std::uint32_t fill = 0) : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-  void Put(int x, int y, std::uint32_t c) {
-    if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<std::size_t>(y) * w + x] = c;
-  }
-  void Rect(int x, int y, int rw, int rh, std::uint32_t c) {
-    for (int j = y; j < y + rh; ++j)
-      for (int i = x; i < x + rw; ++i) Put(i, j, c);
-  }
-  bool Write(const std::filesystem::path& path) const {
-    BmpOptions o;
-    o.bitCount = 32;
-    return WriteBmpFile(path.string(), BmpImage{w, h, px}, o);
-  }
-};
-
-std::uint32_t Argb(int a, int r, int g, int b) {
-  auto c = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-  return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
-}
 
 // A 5x7 capital-letter font, one row a byte (bit 4 the left column).
 const std::uint8_t* Glyph(char ch) {
