@@ -6,7 +6,9 @@
 // from the quick menu, the town map (the garden, then the clock house) and the
 // search of the study (the tall clock, the desk's close-up, the letter), the
 // deduction answered wrong once and then right, the
-// chapter's close, the trailers, the next morning and back to the title; then
+// chapter's close, the trailers, the next morning, the evening's look back
+// over the event pictures and back to the title, whose extras open the
+// gallery with them unlocked; then
 // the title's Load takes slot 1 back (scene, sprites, window, music and
 // variables as saved) and the question is answered the other way. The modes
 // passed through are checked in order and the screen at fixed points against
@@ -29,11 +31,13 @@
 #include "platform/sjis.h"
 #include "scenario/scenario.h"
 #include "screens/backlog_screen.h"
+#include "screens/cg_gallery_screen.h"
 #include "screens/config_screen.h"
 #include "screens/load_screen.h"
 #include "screens/save_screen.h"
 #include "screens/title_screen.h"
 #include "shell/game_main.h"
+#include "shell/system_data.h"
 #include "sound/movie_player.h"
 #include "sound/ogg_source.h"
 #include "sound/sound_channel.h"
@@ -63,6 +67,7 @@ constexpr const char* kLetterboxLine = "鐘が一つ鳴ったのは、糸が切�
 constexpr const char* kNotebookLine = "ここまでのことを手帳に書き留めた。";
 constexpr const char* kWrongPerson = "いや、その人には九時十分に時計を止める理由がない。";
 constexpr const char* kMorningLine = "止めた者がいれば、動かす者もいる。時計は正直ですよ。";
+constexpr const char* kEveningLine = "九時ちょうど。柱時計は、あの夜この針で止まっていた。";
 
 // The screen scaled down 5 times by averaging (goldens stay small and still
 // show every picture, plate and line in its place).
@@ -384,8 +389,22 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
   // ---- the chapter's close, the trailers, the next morning -----------------
   ASSERT_TRUE(PlayToLine(kMorningLine));
   Shot("morning");
+
+  // ---- the evening's look back over the case: its event pictures ---------
+  ASSERT_TRUE(PlayToLine(kEveningLine));
+  Shot("evening");
   ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_TITLE; }));
   EXPECT_EQ(g_Scenario->scriptVars[20], 1) << "both answers of the deduction found";
+
+  // ---- the gallery from the title's extras: the clock's picture unlocked ----
+  ASSERT_TRUE(WaitUntil([] { return g_TitleScreen && g_TitleScreen->state == 2; }, 2000));
+  EXPECT_EQ(g_SystemData.cgSeen[20], 1);
+  titleItem_ = TITLE_EXTRAS;
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_CG_GALLERY; }, 400));
+  ASSERT_TRUE(WaitUntil([] { return g_CgGalleryScreen && g_CgGalleryScreen->state == 2; }));
+  Shot("gallery");
+  Press(400, 300, true);
+  ASSERT_TRUE(WaitUntil([] { return Mode() == MODE_TITLE; }));
 
   // ---- back from slot 1 by the title's Load --------------------------------
   titleItem_ = TITLE_LOAD;
@@ -449,7 +468,8 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
                               // the chapter's close and the trailers
                               MODE_EYECATCH, MODE_CHAPTER_CARD, MODE_STAFF_ROLL_B, MODE_PREVIEW_A, MODE_PREVIEW_B,
                               MODE_TRANSITION, MODE_FADE_COLOR,  // the next morning
-                              MODE_TITLE, MODE_LOAD,             // back from slot 1
+                              MODE_TRANSITION,                   // the evening's look back
+                              MODE_TITLE, MODE_CG_GALLERY, MODE_TITLE, MODE_LOAD,  // the gallery, back from slot 1
                               MODE_TRANSITION, MODE_SCROLL, MODE_CLICK_WAIT, MODE_CHOICE,  // the question again
                               MODE_TRANSITION, MODE_WINDOW_FADE_IN,
                           })) << "modes passed: " << passed;
