@@ -154,6 +154,13 @@ void RunRainTest(HWND) {
     Compose(*s.blender, figures, Slot(7), 300, 0);
     SeedRain();
     s.state = 1;
+  } else if (s.state == 2) {
+    // a clean-up state nothing enters: a left click lets the blender go and starts over
+    if (TakeButton(&CMouseState::lButton)) {
+      s.blender.reset();
+      s.state = 0;
+    }
+    return;
   }
   Whole(back, 1);
   if (s.farOn) DrawFarRain(back, Slot(2), Slot(4));
@@ -333,6 +340,11 @@ void RunPointFieldTest(HWND window) {
     s.cam = CameraPos{400, 0.0, 0.0};
     s.offsetY = 300;
     s.state = 1;
+  } else if (s.state == 2) {
+    // a clean-up state nothing enters: the camera and the points go
+    s.camera.reset();
+    s.points.reset();
+    return;
   }
   for (int i = 0; i < n; ++i) {
     const Point3D& p = s.points[i];

@@ -267,6 +267,33 @@ TEST_F(Scenes, TheRainFallsByTheFrame) {
   EXPECT_EQ(far.splashTime, T0 + 9003);
 }
 
+TEST_F(Scenes, TheCleanUpStatesLetTheirObjectsGo) {
+  HWND w = h_.window();
+  RunRainTest(w);
+  ASSERT_NE(g_RainTest.blender, nullptr);
+  g_RainTest.state = 2;
+  RunRainTest(w);
+  EXPECT_NE(g_RainTest.blender, nullptr) << "only a left click ends it";
+  EXPECT_EQ(g_RainTest.state, 2);
+  g_MouseState->lButton = 1;
+  RunRainTest(w);
+  EXPECT_EQ(g_RainTest.blender, nullptr);
+  EXPECT_EQ(g_RainTest.state, 0);
+  EXPECT_EQ(g_MouseState->lButton, 0);
+  RunRainTest(w);
+  EXPECT_NE(g_RainTest.blender, nullptr) << "the next call sets the scene up again";
+  EXPECT_EQ(g_RainTest.state, 1);
+
+  RunPointFieldTest(w);
+  ASSERT_NE(g_PointFieldTest.camera, nullptr);
+  g_PointFieldTest.state = 2;
+  RunPointFieldTest(w);
+  EXPECT_EQ(g_PointFieldTest.camera, nullptr);
+  EXPECT_EQ(g_PointFieldTest.points, nullptr);
+  RunPointFieldTest(w);
+  EXPECT_EQ(g_PointFieldTest.state, 2) << "it stays there";
+}
+
 TEST_F(Scenes, TheSecondCharacterShowsOnlyAfterAClickAndOnlyOnTheLeft) {
   tools::BmpImage body{400, 600, std::vector<std::uint32_t>(400u * 600u, 0xFF804020u)};
   tools::BmpOptions o;
