@@ -1,7 +1,9 @@
 // The sample game's voiced ending, played from the built game folder by its
 // script ending01.s: every picture the ending reads is found at least as large
 // as what it reads of it, both pieces of music and every voice open, and the
-// script goes on after it, marking the ending seen and returning to the title.
+// script goes on after it, marking the ending seen and going on to the evening.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,7 +101,7 @@ TEST_F(SampleEnding, PlaysWithItsPicturesMusicAndVoicesAndTheScriptGoesOn) {
   ExpectAtLeast(5, 8, 8);
   ExpectAtLeast(6, 16, 16);
   ExpectAtLeast(7, 24, 24);
-  ASSERT_TRUE(RunUntil([] { return g_GameMain->mode == MODE_TITLE; }));
+  ASSERT_TRUE(RunUntil([] { return std::strcmp(g_GameMain->scriptName, "gallery01.s") == 0; }));
   EXPECT_EQ(g_SystemData.endingSeen[1], 1) << "the script went on after the ending";
 }
 

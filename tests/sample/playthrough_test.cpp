@@ -6,7 +6,8 @@
 // from the quick menu, the town map (the garden, then the clock house) and the
 // search of the study (the tall clock, the desk's close-up, the letter), the
 // deduction answered wrong once and then right, the
-// chapter's close, the trailers, the next morning, the evening's look back
+// chapter's close, the trailers, the next morning, the voiced ending (its
+// lines, voices and the long roll, played through), the evening's look back
 // over the event pictures and back to the title, whose extras open the
 // gallery with them unlocked; then
 // the title's Load takes slot 1 back (scene, sprites, window, music and
@@ -390,9 +391,14 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
   ASSERT_TRUE(PlayToLine(kMorningLine));
   Shot("morning");
 
+  // ---- the voiced ending, played through: it cannot be skipped the first time
+  ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_ENDING_LINES; }));
+  ASSERT_TRUE(PlayUntil([] { return Mode() != MODE_ENDING_LINES; }, 12000));
+
   // ---- the evening's look back over the case: its event pictures ---------
   ASSERT_TRUE(PlayToLine(kEveningLine));
   Shot("evening");
+  EXPECT_EQ(g_SystemData.endingSeen[1], 1) << "the script marked the ending seen after it";
   ASSERT_TRUE(PlayUntil([] { return Mode() == MODE_TITLE; }));
   EXPECT_EQ(g_Scenario->scriptVars[20], 1) << "both answers of the deduction found";
 
@@ -468,6 +474,7 @@ TEST_F(SamplePlaythrough, FromTheLogoThroughTheStoryAndBackFromASave) {
                               // the chapter's close and the trailers
                               MODE_EYECATCH, MODE_CHAPTER_CARD, MODE_STAFF_ROLL_B, MODE_PREVIEW_A, MODE_PREVIEW_B,
                               MODE_TRANSITION, MODE_FADE_COLOR,  // the next morning
+                              MODE_TRANSITION, MODE_ENDING_LINES,  // the voiced ending
                               MODE_TRANSITION,                   // the evening's look back
                               MODE_TITLE, MODE_CG_GALLERY, MODE_TITLE, MODE_LOAD,  // the gallery, back from slot 1
                               MODE_TRANSITION, MODE_SCROLL, MODE_CLICK_WAIT, MODE_CHOICE,  // the question again

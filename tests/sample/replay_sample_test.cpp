@@ -63,7 +63,7 @@ TEST_F(SampleReplay, TheEpilogueUnlocksTheFirstSceneWhichThenReplaysFromTheList)
   g_Scenario->LoadScript("05a_0315_0320.s");
   g_GameMain->mode = MODE_SCRIPT;
   // (the story goes on to the evening's look back, as far as it is played)
-  ASSERT_TRUE(PlayUntil([] { return std::strcmp(g_GameMain->scriptName, "gallery01.s") == 0; }));
+  ASSERT_TRUE(PlayUntil([] { return std::strcmp(g_GameMain->scriptName, "ending01.s") == 0; }));
   EXPECT_TRUE(Saw("止めた者がいれば、動かす者もいる。時計は正直ですよ。"));
   EXPECT_EQ(g_SystemData.sceneUnlocked[0], 1);
 
