@@ -475,8 +475,20 @@ void SlotFileName(char (&out)[32], int number) {
 
 void BuildSaveRecord() {
   SaveRecord& r = g_SaveRecord;
-  std::memset(&r, 0, sizeof r);
-  if (!g_Scenario || !g_GameMain) return;
+  if (!g_Scenario || !g_GameMain) {
+    std::memset(&r, 0, sizeof r);
+    return;
+  }
+  // The three history tables (three quarters of the record) are written whole
+  // below, so only the bytes around them are cleared first.
+  static_assert(offsetof(SaveRecord, historyName) == offsetof(SaveRecord, historyText) + sizeof r.historyText &&
+                    offsetof(SaveRecord, historyVoice) == offsetof(SaveRecord, historyName) + sizeof r.historyName,
+                "the history tables lie one after another");
+  constexpr std::size_t kHistoryBegin = offsetof(SaveRecord, historyText);
+  constexpr std::size_t kHistoryEnd = offsetof(SaveRecord, historyVoice) + sizeof r.historyVoice;
+  auto* bytes = reinterpret_cast<unsigned char*>(&r);
+  std::memset(bytes, 0, kHistoryBegin);
+  std::memset(bytes + kHistoryEnd, 0, sizeof r - kHistoryEnd);
   CScenario& s = *g_Scenario;
   CGameMain& g = *g_GameMain;
   SampleThumbnail(r, ThumbnailSource(s));
