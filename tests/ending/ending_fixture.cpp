@@ -16,23 +16,6 @@ int VoiceSegmentFrames() { return static_cast<int>(StreamSegmentBytes(2, 44100) 
 
 std::uint32_t ScreenRgb(int x, int y) { return cdib[CDIB_SCREEN]->GetPixel(x, y) & 0x00FFFFFFu; }
 
-void DeleteChannels() {
-  if (g_BgmChannel) {
-    g_BgmChannel->KillFadeTimer();
-    delete g_BgmChannel;
-    g_BgmChannel = nullptr;
-  }
-  for (CSeChannel*& c : g_SeChannel) {
-    if (c) c->KillFadeTimer();
-    delete c;
-    c = nullptr;
-  }
-  for (CVoiceChannel*& c : g_VoiceChannel) {
-    delete c;
-    c = nullptr;
-  }
-}
-
 ScopedSmallBack::ScopedSmallBack() : saved_(cdib[CDIB_SCREEN]) {
   cdib[CDIB_SCREEN] = new CDib;
   cdib[CDIB_SCREEN]->Create(nullptr, 16, 16, 32);
@@ -67,7 +50,7 @@ void EndingTest::SetUp() {
 }
 
 void EndingTest::TearDown() {
-  DeleteChannels();
+  ClearChannels();
   h_.Shutdown();
   platform::SetManualMixing(false);
 }

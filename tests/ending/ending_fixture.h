@@ -13,6 +13,7 @@
 #include "sound/sound_channel.h"
 #include "sequences/ending_lines_screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/sound_channels.h"
 
 namespace velmora::test {
 
@@ -29,8 +30,6 @@ constexpr std::uint32_t kMediumColour = 0x00FF00;   // system\tama_02.bmp
 constexpr std::uint32_t kLargeColour = 0x0000FF;    // system\tama_01.bmp
 
 std::uint32_t ScreenRgb(int x, int y);
-// Deletes every sound channel.
-void DeleteChannels();
 
 // The screen is 16x16 while it lives: the timeline does not depend on what is
 // drawn, and 24,000 frames stay quick.

@@ -103,7 +103,7 @@ TEST_F(EndingParticlesTest, TicksMoveRebirthAndSway) {
 }
 
 TEST_F(EndingParticlesTest, AFrameOfTheRoll) {
-  DeleteChannels();
+  ClearChannels();
   const DWORD start = kSeedClock;
   h_.clock().Set(start);
   CEndingLinesScreen s;

@@ -110,7 +110,7 @@ TEST_F(EndingTimeline, VoicesOffOrMissingPassInAFewFrames) {
     off = Shifted(off, from, -720);
   EXPECT_EQ(Run(), off) << "voices off";
   g_SystemData.voiceOff = 0;
-  DeleteChannels();
+  ClearChannels();
   std::filesystem::remove(h_.dir().path() / "voice" / "mik0876.ogg");
   EXPECT_EQ(Run(), Shifted(kTimeline, "line 10", -720)) << "line 9's voice missing";
 }
@@ -170,7 +170,7 @@ class EndingSteps : public EndingTest {
 TEST_F(EndingSteps, SkipOnlyAfterTheSecondEnding) {
   for (std::uint8_t seen : {0, 1}) {
     SCOPED_TRACE(seen ? "second ending seen" : "not seen");
-    DeleteChannels();
+    ClearChannels();
     g_GameMain->mode = MODE_ENDING_LINES;
     g_SystemData.endingSeen[1] = seen;
     g_SystemData.endingSeen[0] = 1;  // the other endings do not count
